@@ -1,0 +1,140 @@
+// Measures the adapter against the raw engine API on the same encrypted file layout:
+// 100 000 inserts inside one transaction, then a full scan, both ways in the same run.
+
+#include "data/Recordset.h"
+#include "data/Verbindung.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace korvella::data;
+
+namespace {
+
+constexpr int Zeilen = 100000;
+const char* const Kennwort = "bench#kennwort";
+const char* const Tabelle = "CREATE TABLE Messreihe (ID INTEGER PRIMARY KEY, Name VARCHAR(50), "
+                            "Betrag DOUBLE PRECISION, Datum DATE)";
+
+QString name(int i) { return QStringLiteral("Mitglied %1").arg(i); }
+
+struct Zeiten {
+    double einfuegen = 0;
+    double lesen = 0;
+};
+
+Zeiten adapter(const QString& pfad)
+{
+    Zeiten z;
+    Verbindung v(Datenquelle::eingebettet(pfad, QString::fromLatin1(Kennwort)), Verbindung::Modus::Anlegen);
+    v.Ausfuehren(QString::fromLatin1(Tabelle));
+    const QDate start(2026, 1, 1);
+    QElapsedTimer t;
+    t.start();
+    {
+        Transaktion tx(v, true);
+        Recordset rs = Recordset::Tabelle(v, QStringLiteral("Messreihe"));
+        for (int i = 1; i <= Zeilen; ++i) {
+            rs.AddNew();
+            rs.SetzeFeld(QStringLiteral("ID"), i);
+            rs.SetzeFeld(QStringLiteral("Name"), name(i));
+            rs.SetzeFeld(QStringLiteral("Betrag"), i * 1.25);
+            rs.SetzeFeld(QStringLiteral("Datum"), start.addDays(i % 365));
+            rs.Update();
+        }
+        tx.Commit();
+    }
+    z.einfuegen = t.nsecsElapsed() / 1e6;
+
+    t.restart();
+    double summe = 0;
+    qint64 laenge = 0;
+    Recordset rs = Recordset::Tabelle(v, QStringLiteral("Messreihe"), Recordset::Modus::NurLesen);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        summe += rs.Feld(QStringLiteral("Betrag")).alsZahl();
+        laenge += rs.Feld(QStringLiteral("Name")).alsText().size();
+        laenge += rs.Feld(QStringLiteral("Datum")).alsDatum().day();
+    }
+    z.lesen = t.nsecsElapsed() / 1e6;
+    if (rs.RecordCount() != Zeilen || summe <= 0 || laenge <= 0)
+        std::fprintf(stderr, "Adapter: falsche Zeilenzahl %d\n", rs.RecordCount());
+    return z;
+}
+
+Zeiten roh(const QString& pfad)
+{
+    Zeiten z;
+    sqlite3* db = nullptr;
+    sqlite3_open(pfad.toUtf8().constData(), &db);
+    sqlite3_key(db, Kennwort, static_cast<int>(std::strlen(Kennwort)));
+    sqlite3_exec(db, Tabelle, nullptr, nullptr, nullptr);
+    const QDate start(2026, 1, 1);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Messreihe (ID, Name, Betrag, Datum) VALUES (?,?,?,?)", -1, &ins, nullptr);
+    for (int i = 1; i <= Zeilen; ++i) {
+        const QByteArray n = name(i).toUtf8();
+        const QByteArray d = start.addDays(i % 365).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_int64(ins, 1, i);
+        sqlite3_bind_text(ins, 2, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(ins, 3, i * 1.25);
+        sqlite3_bind_text(ins, 4, d.constData(), static_cast<int>(d.size()), SQLITE_TRANSIENT);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    z.einfuegen = t.nsecsElapsed() / 1e6;
+
+    t.restart();
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM Messreihe", -1, &sel, nullptr);
+    double summe = 0;
+    qint64 laenge = 0;
+    int anzahl = 0;
+    while (sqlite3_step(sel) == SQLITE_ROW) {
+        summe += sqlite3_column_double(sel, 3);
+        laenge += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, 2))).size();
+        laenge += QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, 4))),
+                                    Qt::ISODate)
+                      .day();
+        ++anzahl;
+    }
+    sqlite3_finalize(sel);
+    z.lesen = t.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    if (anzahl != Zeilen || summe <= 0 || laenge <= 0)
+        std::fprintf(stderr, "Roh: falsche Zeilenzahl %d\n", anzahl);
+    return z;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const Zeiten r = roh(dir.filePath(QStringLiteral("roh.db")));
+    const Zeiten a = adapter(dir.filePath(QStringLiteral("adapter.db")));
+    QTextStream out(stdout);
+    out << QStringLiteral("%1 Zeilen            Adapter      Roh-API    Verhältnis\n").arg(Zeilen);
+    out << QStringLiteral("Einfügen (1 Tx)  %1 ms %2 ms %3\n")
+               .arg(a.einfuegen, 9, 'f', 1)
+               .arg(r.einfuegen, 9, 'f', 1)
+               .arg(a.einfuegen / r.einfuegen, 8, 'f', 2);
+    out << QStringLiteral("Lesen (Scan)     %1 ms %2 ms %3\n")
+               .arg(a.lesen, 9, 'f', 1)
+               .arg(r.lesen, 9, 'f', 1)
+               .arg(a.lesen / r.lesen, 8, 'f', 2);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "Datenbestand.h"
+
+#include "Bankleitzahlen.h"
+#include "core/Kennwort.h"
+#include "data/DbFehler.h"
+#include "data/Schema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace korvella::admin {
+namespace {
+
+const QString Systemanwender = QStringLiteral("Administrator");
+
+[[noreturn]] void abbrechen(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+} // namespace
+
+void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen)
+{
+    v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage, AenderungsAnwender) "
+                                "VALUES (:name, :hash, 1, :heute, :name)"),
+                 {{QStringLiteral("name"), Systemanwender},
+                  {QStringLiteral("hash"), core::KennwortHashBilden(optionen.adminKennwort)},
+                  {QStringLiteral("heute"), QDate::currentDate()}});
+    const QString blz = optionen.blzDatei.isEmpty() ? BundesbankDateiFinden() : optionen.blzDatei;
+    if (blz.isEmpty())
+        abbrechen(QStringLiteral("Keine Bankleitzahlendatei gefunden (Paket ktoblzcheck installieren)."));
+    BankleitzahlenEinlesen(v, blz, Systemanwender);
+}
+
+void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen& optionen)
+{
+    const QString ziel = ordner.datenbankPfad();
+    if (QFile::exists(ziel) && !optionen.ueberschreiben)
+        abbrechen(QStringLiteral("Im Programmordner %1 gibt es bereits eine Datenbank (mit --force ersetzen).").arg(ordner.wurzel()));
+
+    QStringList angelegt;
+    const auto ordnerAnlegen = [&](const QString& pfad) {
+        if (QDir(pfad).exists())
+            return;
+        if (!QDir().mkpath(pfad))
+            abbrechen(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(pfad));
+        angelegt.prepend(pfad);
+    };
+    const QString neu = ziel + QStringLiteral(".neu");
+    try {
+        ordnerAnlegen(ordner.wurzel());
+        for (const char* unter : {"DB", "Backup", "Schriftverkehr", "Hilfe", "Datenaustausch"})
+            ordnerAnlegen(ordner.pfad(QString::fromLatin1(unter)));
+
+        core::Installationseinstellungen einstellungen(ordner);
+        if (!QFile::exists(ordner.iniPfad()))
+            einstellungen.setzeWert(QStringLiteral("Datenbank/Kennwort"), core::StandardDatenbankKennwort);
+
+        QFile::remove(neu);
+        {
+            data::Verbindung v(data::Datenquelle::eingebettet(neu, einstellungen.datenbankKennwort()),
+                               data::Verbindung::Modus::Anlegen);
+            data::schema::Anlegen(v);
+            data::Transaktion t(v, true);
+            GrunddatenSchreiben(v, optionen);
+            t.Commit();
+        }
+        data::Verbindung::PoolLeeren();
+        if (QFile::exists(ziel) && !QFile::remove(ziel))
+            abbrechen(QStringLiteral("Die vorhandene Datenbank %1 kann nicht ersetzt werden.").arg(ziel));
+        if (!QFile::rename(neu, ziel))
+            abbrechen(QStringLiteral("Die Datenbank kann nicht nach %1 geschrieben werden.").arg(ziel));
+    } catch (const data::DbFehler& f) {
+        data::Verbindung::PoolLeeren();
+        QFile::remove(neu);
+        for (const QString& pfad : angelegt)
+            QDir(pfad).removeRecursively();
+        abbrechen(QStringLiteral("Die Datenbank konnte nicht angelegt werden: %1").arg(f.text()));
+    } catch (...) {
+        data::Verbindung::PoolLeeren();
+        QFile::remove(neu);
+        for (const QString& pfad : angelegt)
+            QDir(pfad).removeRecursively();
+        throw;
+    }
+}
+
+} // namespace korvella::admin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Programmordner.h"
+#include "data/Verbindung.h"
+
+namespace korvella::admin {
+
+struct InitOptionen {
+    QString adminKennwort;      // password of the user "Administrator" ("" when none is given)
+    bool demo = false;          // add the example association
+    int mitglieder = 300;       // members of the example association
+    bool ueberschreiben = false;
+    QString blzDatei;           // bank-code file; default: the installed Bundesbank file
+};
+
+// Creates a complete data root: folders, korvella.ini, the encrypted database with layout,
+// reference data, number ranges, bank codes and the user "Administrator" (plus the example
+// association with `demo`). The database is built beside its final name and moved into place
+// at the end, so a failure leaves no half-created database behind. Throws std::runtime_error
+// with a German message.
+void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen& optionen);
+
+// The seed every new database gets, on either engine (layout must exist).
+void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen);
+
+} // namespace korvella::admin

@@ -1,0 +1,91 @@
+// korvella-admin: headless administration of a Korvella data root.
+
+#include "Argumente.h"
+
+#include "data/DbFehler.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace korvella::cli;
+
+namespace {
+
+QTextStream& fehlerAusgabe()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+void hilfeZeigen(const QList<Befehl>& befehle)
+{
+    QTextStream out(stdout);
+    out << "Aufruf: korvella-admin BEFEHL [Optionen]\n\nBefehle:\n";
+    for (const Befehl& b : befehle)
+        out << "  " << b.aufruf << '\n';
+    out << "\nJeder Befehl versteht --datadir ORDNER (Programmordner).\n";
+}
+
+Argumente zerlegen(const Befehl& befehl, const QStringList& roh)
+{
+    Argumente a;
+    for (qsizetype i = 0; i < roh.size(); ++i) {
+        const QString& t = roh[i];
+        if (!t.startsWith(QLatin1String("--"))) {
+            a.positionen << t;
+            continue;
+        }
+        QString name = t.mid(2);
+        QString wert;
+        const qsizetype gleich = name.indexOf(u'=');
+        if (gleich >= 0) {
+            wert = name.mid(gleich + 1);
+            name = name.left(gleich);
+        }
+        if (befehl.wertOptionen.contains(name) || name == u"datadir") {
+            if (gleich < 0) {
+                if (i + 1 >= roh.size())
+                    throw Abbruch(QStringLiteral("Die Option --%1 braucht einen Wert.").arg(name));
+                wert = roh[++i];
+            }
+        } else if (!befehl.schalter.contains(name)) {
+            throw Abbruch(QStringLiteral("Unbekannte Option --%1 für den Befehl %2.").arg(name, befehl.name));
+        }
+        a.optionen.insert(name, wert);
+    }
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
+
+    QList<Befehl> befehle = DatenbestandBefehle();
+
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
+        hilfeZeigen(befehle);
+        return args.isEmpty() ? 2 : 0;
+    }
+    for (const Befehl& b : befehle) {
+        if (b.name != args.first())
+            continue;
+        try {
+            return b.ausfuehren(zerlegen(b, args.mid(1)));
+        } catch (const korvella::data::DbFehler& f) {
+            fehlerAusgabe() << "Fehler " << f.nummer() << ": " << f.text() << Qt::endl;
+            return 1;
+        } catch (const std::exception& e) {
+            fehlerAusgabe() << QString::fromUtf8(e.what()) << Qt::endl;
+            return 1;
+        }
+    }
+    fehlerAusgabe() << QStringLiteral("Unbekannter Befehl: %1 (korvella-admin hilfe zeigt alle Befehle)").arg(args.first())
+                    << Qt::endl;
+    return 2;
+}

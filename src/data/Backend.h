@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Wert.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace korvella::data {
+
+// A full result: column names as the engine reports them and the rows in order.
+struct Ergebnis {
+    QStringList spalten;
+    std::vector<std::vector<Wert>> zeilen;
+};
+
+// A prepared statement that can be run many times with new values (used for bulk writes).
+class Anweisung {
+public:
+    virtual ~Anweisung() = default;
+    // Runs the statement; returns the affected row count.
+    virtual qint64 ausfuehren(const Parameter& werte) = 0;
+};
+
+// What a table's rows are identified by while a record set holds them: the engine's row
+// address ("rowid" / "ctid"), carried as an opaque value.
+using ZeilenId = Wert;
+
+// One open connection of an engine. Only src/data/ sees this interface; callers use Verbindung
+// and Recordset. Every method throws DbFehler on failure.
+class BackendVerbindung {
+public:
+    virtual ~BackendVerbindung() = default;
+
+    virtual Ergebnis abfragen(const QString& sql, const Parameter& werte) = 0;
+    virtual qint64 ausfuehren(const QString& sql, const Parameter& werte) = 0;
+    // Runs a script of several statements without parameters (schema scripts).
+    virtual void skriptAusfuehren(const QString& skript) = 0;
+    virtual std::unique_ptr<Anweisung> vorbereiten(const QString& sql) = 0;
+
+    virtual void beginnen(bool schreibsperre) = 0;
+    virtual void festschreiben() = 0;
+    virtual void zuruecksetzen() = 0;
+
+    // Row-identity access for updatable record sets over a table.
+    // Selects all columns plus the row id as the first result column.
+    virtual Ergebnis tabelleLesen(const QString& tabelle, const QString& bedingung,
+                                  const Parameter& werte, const QString& sortierung) = 0;
+    virtual std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) = 0;
+    virtual ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten,
+                                    const std::vector<Wert>& werte) = 0;
+    // Returns the row's id after the change (it may move on engines that version rows).
+    virtual ZeilenId zeileAendern(const QString& tabelle, const ZeilenId& id,
+                                  const QStringList& spalten, const std::vector<Wert>& werte) = 0;
+    virtual void zeileLoeschen(const QString& tabelle, const ZeilenId& id) = 0;
+
+    // The database's own catalogue: table names and a table's column names, as stored.
+    virtual QStringList tabellen() = 0;
+    virtual QStringList spalten(const QString& tabelle) = 0;
+
+    // True for the shared server engine; used only to pick a stored query's server text.
+    virtual bool istServer() const = 0;
+    virtual bool nurLesen() const = 0;
+    virtual void setzeNurLesen(bool an) = 0;
+};
+
+} // namespace korvella::data

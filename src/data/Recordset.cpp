@@ -1,0 +1,326 @@
+#include "Recordset.h"
+
+#include "Bedingung.h"
+#include "DbFehler.h"
+
+namespace korvella::data {
+namespace {
+
+[[noreturn]] void keinDatensatz(const QString& vorgang)
+{
+    throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."), vorgang);
+}
+
+} // namespace
+
+Recordset Recordset::Tabelle(Verbindung& v, const QString& tabelle, Modus modus, const QString& bedingung,
+                             const Parameter& werte, const QString& sortierung)
+{
+    Recordset rs;
+    rs.m_verbindung = &v;
+    rs.m_modus = modus;
+    rs.m_tabelle = v.TabellenName(tabelle);
+    rs.m_bedingung = bedingung;
+    rs.m_werte = werte;
+    rs.m_sortierung = sortierung;
+    rs.laden();
+    return rs;
+}
+
+Recordset Recordset::Sql(Verbindung& v, const QString& sql, const Parameter& werte)
+{
+    Recordset rs;
+    rs.m_verbindung = &v;
+    rs.m_sql = sql;
+    rs.m_werte = werte;
+    rs.laden();
+    return rs;
+}
+
+Recordset Recordset::Abfrage(Verbindung& v, const QString& name, const Parameter& werte)
+{
+    return Sql(v, v.AbfrageText(name), werte);
+}
+
+void Recordset::laden()
+{
+    Ergebnis e;
+    const bool mitId = !m_tabelle.isEmpty();
+    if (mitId)
+        e = m_verbindung->backend().tabelleLesen(m_tabelle, m_bedingung, m_werte, m_sortierung);
+    else
+        e = m_verbindung->Abfragen(m_sql, m_werte);
+    m_spalten = e.spalten;
+    if (mitId)
+        m_spalten.removeFirst();
+    m_index.clear();
+    m_exakt.clear();
+    for (int i = 0; i < m_spalten.size(); ++i) {
+        const QString key = m_spalten[i].toLower();
+        if (!m_index.contains(key))
+            m_index.insert(key, i);
+        if (!m_exakt.contains(m_spalten[i]))
+            m_exakt.insert(m_spalten[i], i);
+    }
+    m_zeilen.clear();
+    m_zeilen.reserve(e.zeilen.size());
+    for (auto& z : e.zeilen) {
+        Zeile zeile;
+        if (mitId) {
+            zeile.id = std::move(z.front());
+            z.erase(z.begin()); // shifts in place; no second allocation per row
+        }
+        zeile.werte = std::move(z);
+        m_zeilen.push_back(std::move(zeile));
+    }
+    m_pos = 0;
+    m_geloescht = false;
+    m_keinTreffer = false;
+    m_bearbeitung = Bearbeitung::Keine;
+    m_offen = true;
+}
+
+void Recordset::pruefeOffen() const
+{
+    if (!m_offen)
+        throw DbFehler(fehlernr::ObjektGeschlossen, QStringLiteral("Die Datensatzgruppe ist geschlossen."),
+                       QString(), m_tabelle);
+}
+
+void Recordset::pruefeAenderbar() const
+{
+    pruefeOffen();
+    if (m_modus != Modus::Aenderbar)
+        throw DbFehler(fehlernr::NurLesen, QStringLiteral("Die Datensatzgruppe kann nicht geändert werden."),
+                       QString(), m_tabelle);
+}
+
+bool Recordset::Eof() const
+{
+    pruefeOffen();
+    return m_pos >= static_cast<int>(m_zeilen.size());
+}
+
+bool Recordset::Bof() const
+{
+    pruefeOffen();
+    return m_pos < 0 || m_zeilen.empty();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    pruefeOffen();
+    return (m_geloescht || m_pos < 0 || m_pos >= static_cast<int>(m_zeilen.size())) ? -1 : m_pos;
+}
+
+void Recordset::SetzePosition(int index)
+{
+    pruefeOffen();
+    if (index < 0 || index >= static_cast<int>(m_zeilen.size()))
+        keinDatensatz(QStringLiteral("Position"));
+    CancelUpdate();
+    m_pos = index;
+    m_geloescht = false;
+}
+
+void Recordset::MoveFirst()
+{
+    pruefeOffen();
+    if (m_zeilen.empty())
+        keinDatensatz(QStringLiteral("MoveFirst"));
+    CancelUpdate();
+    m_pos = 0;
+    m_geloescht = false;
+}
+
+void Recordset::MoveLast()
+{
+    pruefeOffen();
+    if (m_zeilen.empty())
+        keinDatensatz(QStringLiteral("MoveLast"));
+    CancelUpdate();
+    m_pos = static_cast<int>(m_zeilen.size()) - 1;
+    m_geloescht = false;
+}
+
+void Recordset::MoveNext()
+{
+    if (Eof())
+        keinDatensatz(QStringLiteral("MoveNext"));
+    CancelUpdate();
+    // After Delete the position already stands on the row that followed the deleted one.
+    if (m_geloescht)
+        m_geloescht = false;
+    else
+        ++m_pos;
+}
+
+void Recordset::MovePrevious()
+{
+    pruefeOffen();
+    if (m_pos < 0)
+        keinDatensatz(QStringLiteral("MovePrevious"));
+    CancelUpdate();
+    m_geloescht = false;
+    --m_pos;
+}
+
+const Recordset::Zeile& Recordset::aktuelleZeile() const
+{
+    pruefeOffen();
+    if (m_geloescht)
+        throw DbFehler(fehlernr::DatensatzGeloescht, QStringLiteral("Der Datensatz wurde gelöscht."), QString(), m_tabelle);
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_zeilen.size()))
+        keinDatensatz(QStringLiteral("Feld"));
+    Zeile& z = m_zeilen[static_cast<size_t>(m_pos)];
+    if (z.veraltet) {
+        z.werte = m_verbindung->backend().zeileLesen(m_tabelle, z.id);
+        z.veraltet = false;
+    }
+    return z;
+}
+
+int Recordset::spaltenIndex(const QString& name) const
+{
+    const auto exakt = m_exakt.constFind(name);
+    if (exakt != m_exakt.constEnd())
+        return *exakt;
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Feld nicht gefunden: %1").arg(name), QString(), m_tabelle);
+    return *it;
+}
+
+bool Recordset::HatSpalte(const QString& name) const
+{
+    return m_exakt.contains(name) || m_index.contains(name.toLower());
+}
+
+Wert Recordset::Feld(const QString& name) const
+{
+    return Feld(spaltenIndex(name));
+}
+
+Wert Recordset::Feld(int index) const
+{
+    pruefeOffen();
+    if (index < 0 || index >= m_spalten.size())
+        throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Feld %1 nicht vorhanden").arg(index), QString(), m_tabelle);
+    if (m_bearbeitung != Bearbeitung::Keine)
+        return m_puffer[static_cast<size_t>(index)];
+    return aktuelleZeile().werte[static_cast<size_t>(index)];
+}
+
+void Recordset::SetzeFeld(const QString& name, const Wert& wert)
+{
+    pruefeAenderbar();
+    const int i = spaltenIndex(name);
+    if (m_bearbeitung == Bearbeitung::Keine)
+        throw DbFehler(fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Feld gesetzt ohne AddNew oder Edit."),
+                       QString(), m_tabelle);
+    m_puffer[static_cast<size_t>(i)] = wert;
+    m_geaendert[static_cast<size_t>(i)] = true;
+}
+
+void Recordset::AddNew()
+{
+    pruefeAenderbar();
+    m_bearbeitung = Bearbeitung::Neu;
+    m_puffer.assign(static_cast<size_t>(m_spalten.size()), Wert());
+    m_geaendert.assign(static_cast<size_t>(m_spalten.size()), false);
+}
+
+void Recordset::Edit()
+{
+    pruefeAenderbar();
+    m_puffer = aktuelleZeile().werte;
+    m_geaendert.assign(static_cast<size_t>(m_spalten.size()), false);
+    m_bearbeitung = Bearbeitung::Aendern;
+}
+
+void Recordset::CancelUpdate()
+{
+    m_bearbeitung = Bearbeitung::Keine;
+    m_puffer.clear();
+    m_geaendert.clear();
+}
+
+void Recordset::Update()
+{
+    pruefeAenderbar();
+    if (m_bearbeitung == Bearbeitung::Keine)
+        throw DbFehler(fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Update ohne AddNew oder Edit."), QString(), m_tabelle);
+    QStringList spalten;
+    std::vector<Wert> werte;
+    for (size_t i = 0; i < m_geaendert.size(); ++i)
+        if (m_geaendert[i]) {
+            spalten << m_spalten[static_cast<int>(i)];
+            werte.push_back(m_puffer[i]);
+        }
+    BackendVerbindung& b = m_verbindung->backend();
+    if (m_bearbeitung == Bearbeitung::Neu) {
+        Zeile z;
+        z.id = b.zeileEinfuegen(m_tabelle, spalten, werte);
+        z.werte = std::move(m_puffer);
+        z.veraltet = true;
+        // A new row joins the end of the set; the current row stays where it was.
+        const bool warEof = Eof();
+        m_zeilen.push_back(std::move(z));
+        if (warEof && !m_geloescht)
+            m_pos = static_cast<int>(m_zeilen.size()) - 1;
+    } else {
+        Zeile& z = m_zeilen[static_cast<size_t>(m_pos)];
+        z.id = b.zeileAendern(m_tabelle, z.id, spalten, werte);
+        z.werte = std::move(m_puffer);
+        z.veraltet = true;
+    }
+    CancelUpdate();
+}
+
+void Recordset::Delete()
+{
+    pruefeAenderbar();
+    const Zeile& z = aktuelleZeile();
+    m_verbindung->backend().zeileLoeschen(m_tabelle, z.id);
+    m_zeilen.erase(m_zeilen.begin() + m_pos);
+    m_geloescht = true;
+    CancelUpdate();
+}
+
+void Recordset::Requery()
+{
+    pruefeOffen();
+    laden();
+}
+
+void Recordset::Close()
+{
+    m_offen = false;
+    m_zeilen.clear();
+    CancelUpdate();
+}
+
+bool Recordset::FindFirst(const QString& bedingung, const Parameter& werte)
+{
+    pruefeOffen();
+    const Bedingung b = Bedingung::parsen(bedingung);
+    for (size_t i = 0; i < m_zeilen.size(); ++i) {
+        if (m_zeilen[i].veraltet) {
+            m_zeilen[i].werte = m_verbindung->backend().zeileLesen(m_tabelle, m_zeilen[i].id);
+            m_zeilen[i].veraltet = false;
+        }
+        const auto& z = m_zeilen[i];
+        const auto feld = [&](const QString& name) { return z.werte[static_cast<size_t>(spaltenIndex(name))]; };
+        if (b.erfuellt(feld, werte)) {
+            CancelUpdate();
+            m_pos = static_cast<int>(i);
+            m_geloescht = false;
+            m_keinTreffer = false;
+            return true;
+        }
+    }
+    m_keinTreffer = true;
+    return false;
+}
+
+} // namespace korvella::data

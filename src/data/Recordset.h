@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Verbindung.h"
+
+#include <QHash>
+
+namespace korvella::data {
+
+// A set of rows read from a table, an SQL text or a stored query, with a current row.
+// Rows are read when the set is opened (and by Requery). A set over a table may be updatable;
+// changes go to the database row by row at Update/Delete. The Verbindung must outlive the set.
+class Recordset {
+public:
+    enum class Modus { NurLesen, Aenderbar };
+
+    // Over a table, optionally filtered and ordered (condition and order are program text with
+    // named parameters, never user input).
+    static Recordset Tabelle(Verbindung& v, const QString& tabelle, Modus modus = Modus::Aenderbar,
+                             const QString& bedingung = {}, const Parameter& werte = {},
+                             const QString& sortierung = {});
+    // Over an SQL text or a stored query: read-only.
+    static Recordset Sql(Verbindung& v, const QString& sql, const Parameter& werte = {});
+    static Recordset Abfrage(Verbindung& v, const QString& name, const Parameter& werte = {});
+
+    Recordset(Recordset&&) noexcept = default;
+    Recordset& operator=(Recordset&&) noexcept = default;
+
+    // Navigation; moving past either end raises 3021.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    bool Eof() const;
+    bool Bof() const;
+    int RecordCount() const { return static_cast<int>(m_zeilen.size()); }
+    // Zero-based position of the current row, -1 when there is none.
+    int AbsolutePosition() const;
+    void SetzePosition(int index);
+
+    // Makes the first row matching the condition current. The condition is a small expression:
+    // comparisons (=, <>, <, >, <=, >=, LIKE with * or %, IS [NOT] NULL) of columns, :parameters and
+    // literals, joined by AND, OR, NOT and parentheses; text compares without regard to case.
+    // Returns false (and keeps the current row) when no row matches.
+    bool FindFirst(const QString& bedingung, const Parameter& werte = {});
+    bool NoMatch() const { return m_keinTreffer; }
+
+    const QStringList& Spalten() const { return m_spalten; }
+    bool HatSpalte(const QString& name) const;
+    Wert Feld(const QString& name) const;
+    Wert Feld(int index) const;
+    void SetzeFeld(const QString& name, const Wert& wert);
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    void Requery();
+    void Close();
+    bool Aenderbar() const { return m_modus == Modus::Aenderbar; }
+    bool Offen() const { return m_offen; }
+
+private:
+    enum class Bearbeitung { Keine, Neu, Aendern };
+    struct Zeile {
+        ZeilenId id;
+        std::vector<Wert> werte;
+        bool veraltet = false; // written by us, re-read on next access (defaults, generated keys)
+    };
+
+    Recordset() = default;
+    void laden();
+    int spaltenIndex(const QString& name) const;
+    const Zeile& aktuelleZeile() const;
+    void pruefeOffen() const;
+    void pruefeAenderbar() const;
+
+    Verbindung* m_verbindung = nullptr;
+    Modus m_modus = Modus::NurLesen;
+    QString m_tabelle;
+    QString m_sql;
+    QString m_bedingung;
+    QString m_sortierung;
+    Parameter m_werte;
+    QStringList m_spalten;
+    QHash<QString, int> m_exakt; // name as spelt by the engine -> column (the usual hit)
+    QHash<QString, int> m_index; // lower-case name -> column
+    mutable std::vector<Zeile> m_zeilen;
+    int m_pos = 0;
+    bool m_geloescht = false;
+    bool m_keinTreffer = false;
+    bool m_offen = false;
+    Bearbeitung m_bearbeitung = Bearbeitung::Keine;
+    std::vector<Wert> m_puffer;
+    std::vector<bool> m_geaendert;
+};
+
+} // namespace korvella::data

@@ -1,0 +1,560 @@
+#include "SqlCipherBackend.h"
+
+#include "../DbFehler.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace korvella::data {
+namespace {
+
+enum class Spaltenart { Sonstige, Datum, DatumZeit };
+
+Spaltenart artAusDeklaration(const char* decl)
+{
+    if (!decl)
+        return Spaltenart::Sonstige;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.startsWith("TIMESTAMP") || d.startsWith("DATETIME"))
+        return Spaltenart::DatumZeit;
+    if (d == "DATE")
+        return Spaltenart::Datum;
+    return Spaltenart::Sonstige;
+}
+
+int nummerAusCode(int erweitert, const QString& sql, const QString& text)
+{
+    switch (erweitert) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return fehlernr::DoppelterSchluessel;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)
+                   ? fehlernr::DatensatzReferenziert
+                   : fehlernr::BeziehungVerbietet;
+    case SQLITE_CONSTRAINT_TRIGGER:
+        // Triggers raise "3200: ..." or "3201: ..." to say which rule they enforce.
+        return text.startsWith(QLatin1String("3200")) ? fehlernr::DatensatzReferenziert
+                                                       : fehlernr::BeziehungVerbietet;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return fehlernr::FeldErforderlich;
+    default:
+        break;
+    }
+    switch (erweitert & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return fehlernr::Gesperrt;
+    case SQLITE_NOTADB:
+        return fehlernr::UngueltigesKennwort;
+    case SQLITE_CORRUPT:
+        return fehlernr::DateiBeschaedigt;
+    case SQLITE_READONLY:
+        return fehlernr::NurLesen;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return fehlernr::KeinZugriff;
+    case SQLITE_CONSTRAINT:
+        return fehlernr::BeziehungVerbietet;
+    default:
+        return fehlernr::Allgemein;
+    }
+}
+
+// Letter-case folding that knows umlauts (the engine's own lower() is ASCII only).
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray r = QString::fromUtf8(t).toLower().toUtf8();
+    sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray r = QString::fromUtf8(t).toUpper().toUtf8();
+    sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+// now(): local date and time, as the server engine's now() in the session's time zone.
+void fnNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QByteArray r = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+// date_part('year'|'month'|'day'|'dow'|'hour'|'minute', value) as on the server engine.
+void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString teil = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toLower();
+    const QDateTime dt = datumZeitAusText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))));
+    if (!dt.isValid())
+        return sqlite3_result_null(ctx);
+    double r = 0;
+    if (teil == u"year")
+        r = dt.date().year();
+    else if (teil == u"month")
+        r = dt.date().month();
+    else if (teil == u"day")
+        r = dt.date().day();
+    else if (teil == u"dow")
+        r = dt.date().dayOfWeek() % 7;
+    else if (teil == u"hour")
+        r = dt.time().hour();
+    else if (teil == u"minute")
+        r = dt.time().minute();
+    else
+        return sqlite3_result_error(ctx, "date_part: unbekannter Teil", -1);
+    sqlite3_result_double(ctx, r);
+}
+
+// make_date(year, month, day) -> 'YYYY-MM-DD'
+void fnMakeDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    const QDate d(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]));
+    if (!d.isValid())
+        return sqlite3_result_error(ctx, "make_date: ungültiges Datum", -1);
+    const QByteArray r = d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+class Stmt {
+public:
+    Stmt() = default;
+    explicit Stmt(sqlite3_stmt* s) : m_s(s) {}
+    ~Stmt() { sqlite3_finalize(m_s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return m_s; }
+
+private:
+    sqlite3_stmt* m_s = nullptr;
+};
+
+class SqlCipherVerbindung;
+
+class SqlCipherAnweisung : public Anweisung {
+public:
+    SqlCipherAnweisung(SqlCipherVerbindung& v, sqlite3_stmt* s, QString sql) : m_v(v), m_s(s), m_sql(std::move(sql)) {}
+    qint64 ausfuehren(const Parameter& werte) override;
+
+private:
+    SqlCipherVerbindung& m_v;
+    sqlite3_stmt* m_s;
+    QString m_sql;
+};
+
+class SqlCipherVerbindung : public BackendVerbindung {
+public:
+    explicit SqlCipherVerbindung(sqlite3* db) : m_db(db) {}
+    ~SqlCipherVerbindung() override
+    {
+        m_cache.clear();
+        sqlite3_close_v2(m_db);
+    }
+
+    [[noreturn]] void fehler(int rc, const QString& sql, const QString& tabelle = {}) const
+    {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int erweitert = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        throw DbFehler(nummerAusCode(erweitert ? erweitert : rc, sql, text), text, sql, tabelle);
+    }
+
+    sqlite3_stmt* anweisung(const QString& sql)
+    {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end()) {
+            sqlite3_reset(it->second->get());
+            sqlite3_clear_bindings(it->second->get());
+            return it->second->get();
+        }
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &s, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            fehler(rc, sql);
+        }
+        if (m_cache.size() > 200)
+            m_cache.clear();
+        m_cache.emplace(sql, std::make_unique<Stmt>(s));
+        return s;
+    }
+
+    void binden(sqlite3_stmt* s, const Parameter& werte, const QString& sql)
+    {
+        const int n = sqlite3_bind_parameter_count(s);
+        for (int i = 1; i <= n; ++i) {
+            const char* roh = sqlite3_bind_parameter_name(s, i);
+            const Wert* w = nullptr;
+            if (roh && (*roh == ':' || *roh == '@' || *roh == '$')) {
+                const QLatin1String name(roh + 1);
+                for (const auto& p : werte)
+                    if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                        w = &p.second;
+                        break;
+                    }
+                if (!w)
+                    throw DbFehler(fehlernr::ZuWenigeParameter,
+                                   QStringLiteral("Parameter fehlt: %1").arg(name), sql);
+            } else if (static_cast<size_t>(i) <= werte.size()) {
+                w = &werte[static_cast<size_t>(i - 1)].second;
+            } else {
+                throw DbFehler(fehlernr::ZuWenigeParameter, QStringLiteral("Zu wenige Parameter"), sql);
+            }
+            wertBinden(s, i, *w);
+        }
+    }
+
+    static void wertBinden(sqlite3_stmt* s, int i, const Wert& w)
+    {
+        switch (w.typ()) {
+        case Wert::Typ::Null:
+            sqlite3_bind_null(s, i);
+            break;
+        case Wert::Typ::Ganzzahl:
+        case Wert::Typ::Bool:
+            sqlite3_bind_int64(s, i, w.alsGanzzahl());
+            break;
+        case Wert::Typ::Zahl:
+            sqlite3_bind_double(s, i, w.alsZahl());
+            break;
+        case Wert::Typ::Bytes: {
+            const QByteArray b = w.alsBytes();
+            sqlite3_bind_blob(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = w.alsText().toUtf8();
+            sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+
+    static Wert spalteLesen(sqlite3_stmt* s, int i, Spaltenart art)
+    {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return Wert(static_cast<qint64>(sqlite3_column_int64(s, i)));
+        case SQLITE_FLOAT:
+            return Wert(sqlite3_column_double(s, i));
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(s, i));
+            return Wert(QByteArray(b, sqlite3_column_bytes(s, i)));
+        }
+        default: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            const int laenge = sqlite3_column_bytes(s, i);
+            if (art == Spaltenart::Datum) {
+                const QDate d = datumAusUtf8(QByteArrayView(t, laenge));
+                if (d.isValid())
+                    return Wert(d);
+            } else if (art == Spaltenart::DatumZeit) {
+                const QDateTime d = datumZeitAusUtf8(QByteArrayView(t, laenge));
+                if (d.isValid())
+                    return Wert(d);
+            }
+            return Wert(QString::fromUtf8(t, laenge));
+        }
+        }
+    }
+
+    Ergebnis lesen(sqlite3_stmt* s, const QString& sql)
+    {
+        Ergebnis e;
+        const int n = sqlite3_column_count(s);
+        std::vector<Spaltenart> arten(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            e.spalten << QString::fromUtf8(sqlite3_column_name(s, i));
+            arten[static_cast<size_t>(i)] = artAusDeklaration(sqlite3_column_decltype(s, i));
+        }
+        for (;;) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                sqlite3_reset(s);
+                fehler(rc, sql);
+            }
+            std::vector<Wert> zeile;
+            zeile.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                zeile.push_back(spalteLesen(s, i, arten[static_cast<size_t>(i)]));
+            e.zeilen.push_back(std::move(zeile));
+        }
+        sqlite3_reset(s);
+        return e;
+    }
+
+    qint64 schritt(sqlite3_stmt* s, const QString& sql)
+    {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            fehler(rc, sql);
+        return sqlite3_changes(m_db);
+    }
+
+    Ergebnis abfragen(const QString& sql, const Parameter& werte) override
+    {
+        sqlite3_stmt* s = anweisung(sql);
+        binden(s, werte, sql);
+        return lesen(s, sql);
+    }
+
+    qint64 ausfuehren(const QString& sql, const Parameter& werte) override
+    {
+        pruefeSchreibbar(sql);
+        sqlite3_stmt* s = anweisung(sql);
+        binden(s, werte, sql);
+        return schritt(s, sql);
+    }
+
+    void skriptAusfuehren(const QString& skript) override
+    {
+        pruefeSchreibbar(skript);
+        char* meldung = nullptr;
+        const int rc = sqlite3_exec(m_db, skript.toUtf8().constData(), nullptr, nullptr, &meldung);
+        sqlite3_free(meldung);
+        if (rc != SQLITE_OK)
+            fehler(rc, skript.left(200));
+    }
+
+    std::unique_ptr<Anweisung> vorbereiten(const QString& sql) override
+    {
+        pruefeSchreibbar(sql);
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &s, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            fehler(rc, sql);
+        }
+        m_eigene.push_back(std::make_unique<Stmt>(s));
+        return std::make_unique<SqlCipherAnweisung>(*this, s, sql);
+    }
+
+    void beginnen(bool schreibsperre) override
+    {
+        ausfuehrenIntern(schreibsperre ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    }
+    void festschreiben() override { ausfuehrenIntern(QStringLiteral("COMMIT")); }
+    void zuruecksetzen() override
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            ausfuehrenIntern(QStringLiteral("ROLLBACK"));
+    }
+
+    Ergebnis tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
+                          const QString& sortierung) override
+    {
+        QString sql = QStringLiteral("SELECT rowid, * FROM %1").arg(name(tabelle));
+        if (!bedingung.isEmpty())
+            sql += QStringLiteral(" WHERE ") + bedingung;
+        if (!sortierung.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + sortierung;
+        return abfragen(sql, werte);
+    }
+
+    std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) override
+    {
+        Ergebnis e = abfragen(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(name(tabelle)), {{QString(), id}});
+        if (e.zeilen.empty())
+            throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
+                           QStringLiteral("Lesen"), tabelle);
+        return std::move(e.zeilen.front());
+    }
+
+    ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten, const std::vector<Wert>& werte) override
+    {
+        // Bulk inserts through a record set repeat the same column list: keep its text.
+        if (tabelle != m_einfuegenTabelle || spalten != m_einfuegenSpalten) {
+            if (spalten.isEmpty()) {
+                m_einfuegenSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name(tabelle));
+            } else {
+                QStringList namen, platz;
+                for (const QString& s : spalten) {
+                    namen << name(s);
+                    platz << QStringLiteral("?");
+                }
+                m_einfuegenSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(name(tabelle), namen.join(u','), platz.join(u','));
+            }
+            m_einfuegenTabelle = tabelle;
+            m_einfuegenSpalten = spalten;
+        }
+        positionellAusfuehren(m_einfuegenSql, werte, tabelle);
+        return Wert(static_cast<qint64>(sqlite3_last_insert_rowid(m_db)));
+    }
+
+    ZeilenId zeileAendern(const QString& tabelle, const ZeilenId& id, const QStringList& spalten,
+                          const std::vector<Wert>& werte) override
+    {
+        if (spalten.isEmpty())
+            return id;
+        QStringList teile;
+        for (const QString& s : spalten)
+            teile << name(s) + QStringLiteral("=?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(name(tabelle), teile.join(u','));
+        std::vector<Wert> alle = werte;
+        alle.push_back(id);
+        if (positionellAusfuehren(sql, alle, tabelle) == 0)
+            throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
+                           QStringLiteral("Ändern"), tabelle);
+        return id;
+    }
+
+    void zeileLoeschen(const QString& tabelle, const ZeilenId& id) override
+    {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(name(tabelle));
+        if (positionellAusfuehren(sql, {id}, tabelle) == 0)
+            throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
+                           QStringLiteral("Löschen"), tabelle);
+    }
+
+    QStringList tabellen() override
+    {
+        QStringList r;
+        const Ergebnis e = abfragen(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                                   "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+                                    {});
+        for (const auto& z : e.zeilen)
+            r << z[0].alsText();
+        return r;
+    }
+
+    QStringList spalten(const QString& tabelle) override
+    {
+        QStringList r;
+        const Ergebnis e = abfragen(QStringLiteral("PRAGMA table_info(%1)").arg(name(tabelle)), {});
+        for (const auto& z : e.zeilen)
+            r << z[1].alsText();
+        return r;
+    }
+
+    bool istServer() const override { return false; }
+    bool nurLesen() const override { return m_nurLesen; }
+    void setzeNurLesen(bool an) override
+    {
+        m_nurLesen = false;
+        ausfuehrenIntern(an ? QStringLiteral("PRAGMA query_only=1") : QStringLiteral("PRAGMA query_only=0"));
+        m_nurLesen = an;
+    }
+
+    void ausfuehrenIntern(const QString& sql)
+    {
+        sqlite3_stmt* s = anweisung(sql);
+        schritt(s, sql);
+    }
+
+private:
+    friend class SqlCipherAnweisung;
+
+    static QString name(const QString& bezeichner)
+    {
+        QString n = bezeichner;
+        n.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + n + u'"';
+    }
+
+    void pruefeSchreibbar(const QString& sql) const
+    {
+        if (m_nurLesen && !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            throw DbFehler(fehlernr::NurLesen, QStringLiteral("Die Datenbank ist schreibgeschützt geöffnet."), sql);
+    }
+
+    qint64 positionellAusfuehren(const QString& sql, const std::vector<Wert>& werte, const QString& tabelle)
+    {
+        pruefeSchreibbar(sql);
+        sqlite3_stmt* s = anweisung(sql);
+        for (size_t i = 0; i < werte.size(); ++i)
+            wertBinden(s, static_cast<int>(i + 1), werte[i]);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            fehler(rc, sql, tabelle);
+        return sqlite3_changes(m_db);
+    }
+
+    sqlite3* m_db;
+    QString m_einfuegenTabelle;
+    QStringList m_einfuegenSpalten;
+    QString m_einfuegenSql;
+    bool m_nurLesen = false;
+    std::unordered_map<QString, std::unique_ptr<Stmt>> m_cache;
+    std::vector<std::unique_ptr<Stmt>> m_eigene;
+};
+
+qint64 SqlCipherAnweisung::ausfuehren(const Parameter& werte)
+{
+    sqlite3_reset(m_s);
+    sqlite3_clear_bindings(m_s);
+    m_v.binden(m_s, werte, m_sql);
+    return m_v.schritt(m_s, m_sql);
+}
+
+} // namespace
+
+std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const QString& kennwort, bool anlegen)
+{
+    const QFileInfo info(pfad);
+    if (!anlegen && !info.exists())
+        throw DbFehler(fehlernr::DateiNichtGefunden,
+                       QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), QStringLiteral("Öffnen"));
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (anlegen)
+        flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");
+        sqlite3_close_v2(db);
+        throw DbFehler(fehlernr::KeinZugriff, text, QStringLiteral("Öffnen"));
+    }
+    auto v = std::make_unique<SqlCipherVerbindung>(db);
+    const QByteArray schluessel = kennwort.toUtf8();
+    if (!schluessel.isEmpty())
+        sqlite3_key(db, schluessel.constData(), static_cast<int>(schluessel.size()));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    // Reading the catalogue proves the password: a wrong key leaves the file unreadable.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        if (code == SQLITE_NOTADB)
+            throw DbFehler(fehlernr::UngueltigesKennwort,
+                           QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), QStringLiteral("Öffnen"));
+        v->fehler(rc, QStringLiteral("Öffnen"));
+    }
+    v->ausfuehrenIntern(QStringLiteral("PRAGMA foreign_keys=ON"));
+    sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLower, nullptr, nullptr);
+    sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnUpper, nullptr, nullptr);
+    sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr);
+    sqlite3_create_function(db, "date_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDatePart, nullptr, nullptr);
+    sqlite3_create_function(db, "make_date", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMakeDate, nullptr, nullptr);
+    return v;
+}
+
+} // namespace korvella::data
