@@ -74,7 +74,7 @@ function(korvella_test datei)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600
-    ENVIRONMENT "TZ=Europe/Berlin;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;QT_QPA_PLATFORM=offscreen;KORVELLA_QUELLEN=${PROJECT_SOURCE_DIR};KORVELLA_SEPA_XSD=${PROJECT_SOURCE_DIR}/../shared/sepa-xsd;KORVELLA_ADMIN=$<TARGET_FILE:korvella-admin>")
+    ENVIRONMENT "TZ=Europe/Berlin;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;QT_QPA_PLATFORM=offscreen;KORVELLA_QUELLEN=${PROJECT_SOURCE_DIR};KORVELLA_SEPA_XSD=${PROJECT_SOURCE_DIR}/tests/daten/sepa-xsd;KORVELLA_ADMIN=$<TARGET_FILE:korvella-admin>")
   add_dependencies(${name} korvella-admin)
   set(KORVELLA_TESTZIELE ${KORVELLA_TESTZIELE} ${name} PARENT_SCOPE)
 endfunction()
