@@ -69,8 +69,10 @@ int nummerAusSqlState(const QByteArray& s, const Anweisungsart& art, const QStri
 
 QByteArray sqlStateAusMeldung(const QString& meldung)
 {
-    // Verbose messages read "connection to server ... failed: FATAL:  28P01: password authentication ..."
-    static const QRegularExpression muster(QStringLiteral("\\w+:\\s+([0-9A-Z]{5}):\\s"));
+    // Verbose messages read "connection to server ... failed: FATAL:  28P01: password authentication ...";
+    // the severity word may be missing.
+    // An SQLSTATE always holds a digit, which keeps "ERROR:" and "FATAL:" out.
+    static const QRegularExpression muster(QStringLiteral(":\\s+((?=[0-9A-Z]*[0-9])[0-9A-Z]{5}):\\s"));
     const auto m = muster.match(meldung);
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
 }
@@ -78,7 +80,7 @@ QByteArray sqlStateAusMeldung(const QString& meldung)
 QString ohneFundstelle(const QString& meldung)
 {
     static const QRegularExpression fundstelle(QStringLiteral("\\n?LOCATION:[^\\n]*"));
-    static const QRegularExpression state(QStringLiteral("(\\w+:\\s+)[0-9A-Z]{5}:\\s"));
+    static const QRegularExpression state(QStringLiteral("(:\\s+)(?=[0-9A-Z]*[0-9])[0-9A-Z]{5}:\\s+"));
     QString r = meldung;
     r.remove(fundstelle);
     r.replace(state, QStringLiteral("\\1"));

@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace korvella::data {
@@ -68,10 +69,14 @@ struct Gebunden {
         switch (w.typ()) {
         case Wert::Typ::Null:
             break;
-        case Wert::Typ::Ganzzahl:
-            typ = OidInt8;
-            d = QByteArray::number(w.alsGanzzahl());
+        case Wert::Typ::Ganzzahl: {
+            // integer where it fits: functions such as make_date() take integer, and the server
+            // widens integer to bigint by itself but never narrows.
+            const qint64 z = w.alsGanzzahl();
+            typ = (z >= std::numeric_limits<qint32>::min() && z <= std::numeric_limits<qint32>::max()) ? OidInt4 : OidInt8;
+            d = QByteArray::number(z);
             break;
+        }
         case Wert::Typ::Zahl: {
             typ = OidFloat8;
             const double z = w.alsZahl();
@@ -210,7 +215,7 @@ public:
     void einrichten()
     {
         PgErgebnis r(PQexec(m_c, "SET DateStyle = 'ISO, DMY'; SET TimeZone = 'Europe/Berlin'; "
-                                 "SET lock_timeout = '5s'; SET client_min_messages = warning"));
+                                 "SET lock_timeout = '5s'"));
         pruefen(r.get(), QStringLiteral("Verbindung einrichten"), {});
         if (m_nurLesen)
             intern("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
@@ -429,6 +434,8 @@ public:
     {
         const pg::ServerSql s = pg::umschreiben(sql);
         const PgErgebnis r = roh(s, nachNamen(s, werte, sql), sql, {});
+        if (pg::Schreibweisen::programm().ausAnweisungLernen(sql))
+            m_tabellenKatalog.clear();
         return betroffen(r.get());
     }
 
@@ -455,6 +462,7 @@ public:
         }
         if (inTransaktion)
             intern("RELEASE SAVEPOINT korvella_skript");
+        pg::Schreibweisen::programm().ausAnweisungLernen(skript);
         m_tabellenKatalog.clear();
     }
 
@@ -678,6 +686,10 @@ std::unique_ptr<BackendVerbindung> postgresOeffnen(const QString& url, const QSt
                            .arg(anzeige, meldung),
                        QStringLiteral("Öffnen"));
     }
+    // Verbose messages were needed for the login's SQLSTATE only. Server notices and warnings
+    // (e.g. ANALYZE skipping catalogues it may not touch) are no business of the user's.
+    PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     auto v = std::make_unique<PostgresVerbindung>(c, anzeige);
     v->einrichten();
     return v;

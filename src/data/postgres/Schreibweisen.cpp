@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -57,22 +58,45 @@ bool ist(const Token& t, const char* wort)
 
 } // namespace
 
-const Schreibweisen& Schreibweisen::programm()
+Schreibweisen& Schreibweisen::programm()
 {
-    static const Schreibweisen alle = [] {
-        Schreibweisen s;
+    static Schreibweisen alle;
+    static const bool geladen = [] {
+        Schreibweisen& s = alle;
+        // The first spelling learnt wins: the shared and embedded scripts say how callers see a
+        // name (the server's own scripts may have to quote it in lower case, e.g. "user").
         const QDir dir(QStringLiteral(":/schema"));
-        for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                s.lernen(QString::fromUtf8(f.readAll()));
-        }
-        return s;
+        const QStringList alle = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        for (const bool server : {false, true})
+            for (const QString& name : alle) {
+                if (name.endsWith(QLatin1String(".pg.sql")) != server)
+                    continue;
+                QFile f(dir.filePath(name));
+                if (f.open(QIODevice::ReadOnly))
+                    s.lernen(QString::fromUtf8(f.readAll()));
+            }
+        return true;
     }();
+    Q_UNUSED(geladen);
     return alle;
 }
 
+bool Schreibweisen::ausAnweisungLernen(const QString& sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("\\b(CREATE|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
+    if (!ddl.match(sql).hasMatch())
+        return false;
+    lernen(sql);
+    return true;
+}
+
 void Schreibweisen::lernen(const QString& skript)
+{
+    QWriteLocker l(&m_sperre);
+    lernenGesperrt(skript);
+}
+
+void Schreibweisen::lernenGesperrt(const QString& skript)
 {
     const std::vector<Token> t = zerlegen(skript);
     const size_t n = t.size();
@@ -183,11 +207,13 @@ void Schreibweisen::lernen(const QString& skript)
 
 QString Schreibweisen::tabelle(const QString& name) const
 {
+    QReadLocker l(&m_sperre);
     return m_tabellen.value(gefaltet(name), name);
 }
 
 QString Schreibweisen::spalte(const QString& tabelle, const QString& spalte) const
 {
+    QReadLocker l(&m_sperre);
     const auto t = m_spalten.constFind(gefaltet(tabelle));
     if (t != m_spalten.constEnd()) {
         const auto s = t->constFind(gefaltet(spalte));
@@ -199,6 +225,7 @@ QString Schreibweisen::spalte(const QString& tabelle, const QString& spalte) con
 
 QString Schreibweisen::wort(const QString& name) const
 {
+    QReadLocker l(&m_sperre);
     return m_woerter.value(gefaltet(name));
 }
 

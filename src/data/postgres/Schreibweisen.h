@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QReadWriteLock>
 #include <QString>
 
 namespace korvella::data::pg {
@@ -9,10 +10,11 @@ namespace korvella::data::pg {
 // the spelling the table definition used ("MitgliederID", not "mitgliederid"). The layout scripts
 // that ship with the program are the one place that spelling is written down, so it is read from
 // there once per process: names of tables and views, their columns, and every other word as a
-// last resort. Names the scripts do not know keep the server's spelling.
+// last resort. Tables created later by this process (CREATE/ALTER TABLE through the adapter) are
+// learnt as they are created. Names nobody wrote down keep the server's spelling.
 class Schreibweisen {
 public:
-    static const Schreibweisen& programm();
+    static Schreibweisen& programm();
 
     // Stored spelling of a table or view; `name` in any letter case.
     QString tabelle(const QString& name) const;
@@ -22,8 +24,13 @@ public:
     QString wort(const QString& name) const;
 
     void lernen(const QString& skript);
+    // Learns from a statement when it defines tables (cheap test first); true when it may have.
+    bool ausAnweisungLernen(const QString& sql);
 
 private:
+    void lernenGesperrt(const QString& skript);
+
+    mutable QReadWriteLock m_sperre;
     QHash<QString, QString> m_tabellen;
     QHash<QString, QHash<QString, QString>> m_spalten;
     QHash<QString, QString> m_woerter;
