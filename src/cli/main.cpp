@@ -1,11 +1,10 @@
 // korvella-admin: headless administration of a Korvella data root.
 
 #include "Argumente.h"
-#include "BerichtBefehle.h"
 
 #include "data/DbFehler.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -63,15 +62,11 @@ Argumente zerlegen(const Befehl& befehl, const QStringList& roh)
 
 int main(int argc, char* argv[])
 {
-    // Reports need fonts and therefore a GUI application; the tool itself never opens a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
 
     QList<Befehl> befehle = DatenbestandBefehle();
     befehle += ServerBefehle();
-    befehle += BerichtBefehle();
 
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
