@@ -1,6 +1,7 @@
 #include "Datenbestand.h"
 
 #include "Bankleitzahlen.h"
+#include "DemoDaten.h"
 #include "core/Kennwort.h"
 #include "data/DbFehler.h"
 #include "data/Schema.h"
@@ -34,6 +35,8 @@ void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen)
     if (blz.isEmpty())
         abbrechen(QStringLiteral("Keine Bankleitzahlendatei gefunden (Paket ktoblzcheck installieren)."));
     BankleitzahlenEinlesen(v, blz, Systemanwender);
+    if (optionen.demo)
+        DemoDatenAnlegen(v, optionen.mitglieder, Systemanwender);
 }
 
 void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen& optionen)
