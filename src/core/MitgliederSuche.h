@@ -23,6 +23,6 @@ struct MitgliedTreffer {
 // from `vaVon` to `vaBis`), in the query's order, each with the name of the staff member who
 // recruited it. Failures reach the caller as DbFehler.
 std::vector<MitgliedTreffer> MitgliederSuchen(const data::Datenquelle& quelle, qint32 firmenID,
-                                              const QString& personalID, int vaVon, int vaBis, const QString& rg);
+    const QString& personalID, int vaVon, int vaBis, const QString& rg);
 
 } // namespace korvella::core

@@ -1,0 +1,147 @@
+// Issuing numbers from the number ranges, also from two processes at once.
+
+#include "core/NummernKreise.h"
+#include "data/DbFehler.h"
+#include "support/TestDatenbank.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace korvella;
+
+namespace {
+
+const char* const ZiehenArgument = "--nummern-ziehen";
+
+qint64 wertVon(data::Verbindung& v, const QString& schluessel)
+{
+    return v
+        .Abfragen(
+            QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = :s"), {{QStringLiteral("s"), schluessel}})
+        .zeilen.at(0)
+        .at(0)
+        .alsGanzzahl();
+}
+
+// Child mode: draws `anzahl` numbers of range "DTA" from the data root and prints one per line,
+// pausing briefly between draws as a workstation does, so that both processes interleave. A draw
+// that timed out waiting for the other process's lock (3260) is the caller's to repeat.
+int nummernZiehen(const QString& wurzel, int anzahl)
+{
+    try {
+        const data::Datenquelle quelle = core::Installationseinstellungen(core::Programmordner(wurzel)).datenquelle();
+        for (int i = 0; i < anzahl; ++i) {
+            for (int versuch = 1;; ++versuch) {
+                try {
+                    std::printf("%d\n", core::NummerVergeben(quelle, QStringLiteral("DTA")));
+                    break;
+                } catch (const data::DbFehler& e) {
+                    if (e.nummer() != data::fehlernr::Gesperrt || versuch == 20)
+                        throw;
+                }
+            }
+            QThread::msleep(2);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+class TestNummernKreise : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void zaehltWeiter();
+    void fehlenderSchluesselVergibtNichts();
+    void zweiProzesseZiehenVerschiedeneNummern();
+};
+
+void TestNummernKreise::zaehltWeiter()
+{
+    test::TestDatenbank db;
+    auto v = db.verbindung();
+    v.Ausfuehren(QStringLiteral("UPDATE NummernKreise SET Wert = 7 WHERE Schluessel = 'Anrede'"));
+
+    QCOMPARE(core::NummerVergeben(db.quelle(), QStringLiteral("Anrede"), 1), 8);
+    QCOMPARE(wertVon(v, QStringLiteral("Anrede")), 8);
+    QCOMPARE(core::NummerVergeben(db.quelle(), QStringLiteral("Anrede"), 1), 9);
+    QCOMPARE(wertVon(v, QStringLiteral("Anrede")), 9);
+    // Other ranges are not touched.
+    QCOMPARE(wertVon(v, QStringLiteral("Berufe")), 0);
+}
+
+void TestNummernKreise::fehlenderSchluesselVergibtNichts()
+{
+    test::TestDatenbank db;
+    try {
+        core::NummerVergeben(db.quelle(), QStringLiteral("GibtEsNicht"), 1);
+        QFAIL("a missing range must fail");
+    } catch (const data::DbFehler& e) {
+        QCOMPARE(e.nummer(), data::fehlernr::KeinAktuellerDatensatz);
+    }
+    auto v = db.verbindung();
+    QCOMPARE(v.Abfragen(QStringLiteral("SELECT COUNT(*) FROM NummernKreise WHERE Schluessel = 'GibtEsNicht'"))
+                 .zeilen.at(0)
+                 .at(0)
+                 .alsGanzzahl(),
+        0);
+    // The connection is usable afterwards: the failed transaction was rolled back.
+    QCOMPARE(core::NummerVergeben(db.quelle(), QStringLiteral("DTA"), 1), 1);
+}
+
+void TestNummernKreise::zweiProzesseZiehenVerschiedeneNummern()
+{
+    test::TestDatenbank db;
+    constexpr int JeProzess = 1000;
+    const QStringList argumente{QString::fromLatin1(ZiehenArgument), db.ordner().wurzel(), QString::number(JeProzess)};
+    QProcess a;
+    QProcess b;
+    a.start(QCoreApplication::applicationFilePath(), argumente);
+    b.start(QCoreApplication::applicationFilePath(), argumente);
+    QVERIFY(a.waitForStarted());
+    QVERIFY(b.waitForStarted());
+    QVERIFY(a.waitForFinished(300000));
+    QVERIFY(b.waitForFinished(300000));
+    QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
+    QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+
+    QSet<int> nummern;
+    int gezogen = 0;
+    for (QProcess* p : {&a, &b}) {
+        const QList<QByteArray> zeilen = p->readAllStandardOutput().split('\n');
+        for (const QByteArray& z : zeilen) {
+            if (z.trimmed().isEmpty())
+                continue;
+            nummern.insert(z.trimmed().toInt());
+            ++gezogen;
+        }
+    }
+    QCOMPARE(gezogen, 2 * JeProzess);
+    QCOMPARE(nummern.size(), 2 * JeProzess);
+    auto v = db.verbindung();
+    QCOMPARE(wertVon(v, QStringLiteral("DTA")), 2 * JeProzess);
+    // Exactly 1 to 2000: no number lost, none issued twice.
+    QCOMPARE(*std::min_element(nummern.cbegin(), nummern.cend()), 1);
+    QCOMPARE(*std::max_element(nummern.cbegin(), nummern.cend()), 2 * JeProzess);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], ZiehenArgument) == 0)
+        return nummernZiehen(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    TestNummernKreise test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_NummernKreise.moc"
