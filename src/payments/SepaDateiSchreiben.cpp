@@ -1,0 +1,72 @@
+#include "SepaDateiSchreiben.h"
+
+#include "core/Texte.h"
+
+namespace korvella::payments {
+namespace {
+
+QString text(const data::Recordset& r, const char* spalte)
+{
+    return r.Feld(QString::fromLatin1(spalte)).alsText();
+}
+
+} // namespace
+
+SepaMitglied SepaMitgliedAusZeile(const data::Recordset& zeile)
+{
+    SepaMitglied m;
+    m.mitgliederId = zeile.Feld(QStringLiteral("MitgliederID")).alsGanzzahl();
+    m.kontoinhaber = text(zeile, "Kontoinhaber");
+    m.iban = text(zeile, "IBAN");
+    m.bic = text(zeile, "BIC");
+    m.erstAbbuchung = zeile.Feld(QStringLiteral("ErstAbbuchungJN")).alsBool();
+    m.mitgliedsbetrag = zeile.Feld(QStringLiteral("Mitgliedsbetrag")).alsZahl();
+    m.bearbeitungsbetrag = zeile.Feld(QStringLiteral("Bearbeitungsbetrag")).alsZahl();
+    m.intervall = static_cast<int>(zeile.Feld(QStringLiteral("Intervall")).alsGanzzahl());
+    m.mandatsId = text(zeile, "MandatsID");
+    m.ausgestelltAm = zeile.Feld(QStringLiteral("AusgestelltAm")).alsDatum();
+    m.sepaZweck = text(zeile, "SepaZweck");
+    return m;
+}
+
+SepaErgebnis SEPADateiSchreiben(data::Verbindung& verbindung, const QString& anwender, const SepaAuftrag& auftrag,
+    const QList<SepaMitglied>& zeilen, const QDateTime& jetzt)
+{
+    SepaQuelle quelle;
+    quelle.zeilen = static_cast<int>(zeilen.size());
+    quelle.posten = [&zeilen](int index, bool mitTexten) -> std::optional<SepaPosten> {
+        const SepaMitglied& m = zeilen.at(index);
+        if (!m.ausgewaehlt)
+            return std::nullopt;
+        const int position = index + 1;
+        SepaPosten p;
+        p.endToEndId = SepaLaufnummer(position);
+        p.betragCent
+            = m.intervall * SepaCent(m.mitgliedsbetrag) + (m.erstAbbuchung ? 0 : SepaCent(m.bearbeitungsbetrag));
+        // Without an interval the amount would be the fee alone, never the amount due.
+        if (m.intervall < 1)
+            p.mangel = QStringLiteral("Einzugsintervall fehlt");
+        p.mandatsId = SepaMandatsReferenz(m.mandatsId, position);
+        p.unterschrieben = m.ausgestelltAm;
+        p.bic = m.bic.trimmed();
+        p.iban = m.iban.trimmed();
+        if (mitTexten) {
+            p.name = core::TextFuerDTA(m.kontoinhaber, true);
+            p.zweck = m.sepaZweck.isEmpty() ? QStringLiteral("Mitglieder-Nr: %1").arg(m.mitgliederId)
+                                            : core::TextFuerDTA(m.sepaZweck, true);
+        }
+        return p;
+    };
+    quelle.bezeichnung = [&zeilen](int index) {
+        const SepaMitglied& m = zeilen.at(index);
+        return QStringLiteral("Mitglied %1 (%2)")
+            .arg(QString::number(m.mitgliederId), core::TextFuerDTA(m.kontoinhaber, true).trimmed());
+    };
+    try {
+        return SepaDateiErzeugen(auftrag, auftrag.ausfuehrungstermin, quelle, jetzt);
+    } catch (const std::exception& f) {
+        return SepaFehlschlag(verbindung, anwender, QStringLiteral("FibuUebergabeSEPA"), auftrag, f);
+    }
+}
+
+} // namespace korvella::payments
