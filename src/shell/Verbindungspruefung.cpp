@@ -1,0 +1,45 @@
+#include "Verbindungspruefung.h"
+
+#include "data/Verbindung.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvella::shell {
+
+QString DatenbankDateiFinden(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (info.isFile())
+        return info.absoluteFilePath();
+    const QDir ordner = info.absoluteDir();
+    const QStringList dateien = ordner.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : dateien) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return ordner.filePath(name);
+    }
+    return {};
+}
+
+QString DatenbankFehltMeldung(const core::Programmordner& ordner)
+{
+    return QStringLiteral(
+        "Die Datenbank wurde nicht gefunden.\r\nBitte überprüfen Sie das Installationsverzeichnis.\r\n"
+        "Die Datenbank muß sich im Verzeichnis: %1 befinden.\r\n"
+        "Das Programm kann nicht fortgesetzt werden!")
+        .arg(QDir::toNativeSeparators(ordner.pfad(QStringLiteral("DB"))));
+}
+
+bool VerbindungPruefen(const data::Datenquelle& quelle)
+{
+    try {
+        data::Verbindung v(quelle);
+        const data::Ergebnis e = v.Abfragen(QStringLiteral("SELECT Anwender FROM Anwender"));
+        return !e.zeilen.empty();
+    } catch (...) {
+        // Any failure means the same to the start-up: the link has to be made first.
+        return false;
+    }
+}
+
+} // namespace korvella::shell

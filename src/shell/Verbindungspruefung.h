@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Programmordner.h"
+#include "data/Datenquelle.h"
+
+#include <QString>
+
+namespace korvella::shell {
+
+// The database file at `pfad`, its name compared without regard to letter case: the path as it
+// exists on disk, "" when there is none.
+QString DatenbankDateiFinden(const QString& pfad);
+
+// The message when the program folder has no database.
+QString DatenbankFehltMeldung(const core::Programmordner& ordner);
+
+inline const QString VerbindungFehltMeldung = QStringLiteral(
+    "Die Datenverbindung kann nicht hergestellt werden.\r\nDas Programm muss die Verbindung erst aufbauen!");
+
+// Opens the database and reads the users table: true when at least one user comes back; false
+// when the table cannot be read (file missing, wrong password, server away, ...) or is empty.
+bool VerbindungPruefen(const data::Datenquelle& quelle);
+
+} // namespace korvella::shell

@@ -1,0 +1,58 @@
+#include "Programmstart.h"
+
+#include "frmLogin.h"
+#include "frmMDI.h"
+
+#include "core/ui/Meldung.h"
+#include "shell/Kennwortspeicher.h"
+#include "shell/Verbindungspruefung.h"
+
+namespace korvella::shell {
+
+Programmstart::Programmstart(const core::Programmordner& ordner, Optionen optionen)
+    : m_umgebung(std::make_unique<Programmumgebung>(ordner))
+    , m_optionen(std::move(optionen))
+{
+}
+
+Programmstart::~Programmstart() = default;
+
+Programmstart::Ergebnis Programmstart::starten()
+{
+    Programmumgebung& u = *m_umgebung;
+    if (u.quelle.art == data::Datenquelle::Art::Eingebettet) {
+        const QString datei = DatenbankDateiFinden(u.quelle.pfad);
+        if (datei.isEmpty()) {
+            core::Meldung::fehler(nullptr, DatenbankFehltMeldung(u.ordner));
+            m_beendenCode = 1;
+            return Ergebnis::Beendet;
+        }
+        u.quelle.pfad = datei;
+    }
+
+    m_hauptfenster = std::make_unique<frmMDI>(u);
+    m_hauptfenster->laden(m_optionen.mitSplash);
+    m_hauptfenster->show();
+    m_hauptfenster->HintergrundZeigen();
+
+    if (!VerbindungPruefen(u.quelle)) {
+        core::Meldung::information(m_hauptfenster.get(), VerbindungFehltMeldung);
+        if (m_optionen.verknuepfungOeffnen)
+            m_optionen.verknuepfungOeffnen(*m_hauptfenster, true);
+        return Ergebnis::NurVerknuepfen;
+    }
+
+    Schluesselbund schluesselbund;
+    Kennwortspeicher& speicher = m_optionen.kennwortspeicher ? *m_optionen.kennwortspeicher : schluesselbund;
+    {
+        frmLogin anmeldung(u, speicher, m_hauptfenster.get());
+        anmeldung.exec();
+    }
+    if (u.anmeldung.Angemeldet)
+        return Ergebnis::Laeuft;
+    core::Meldung::information(m_hauptfenster.get(), AnmeldungAbgebrochenMeldung);
+    m_hauptfenster->close();
+    return Ergebnis::Beendet;
+}
+
+} // namespace korvella::shell

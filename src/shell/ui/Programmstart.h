@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/Programmumgebung.h"
+
+#include <functional>
+#include <memory>
+
+namespace korvella::shell {
+
+class Kennwortspeicher;
+class frmMDI;
+
+// The program's start-up: database present, main window behind the splash, connection check,
+// sign-in.
+class Programmstart {
+public:
+    struct Optionen {
+        Kennwortspeicher* kennwortspeicher = nullptr;
+        // The database-linking window, opened when the connection check fails; `beimStart` is the
+        // start-up relink flag.
+        std::function<void(frmMDI& hauptfenster, bool beimStart)> verknuepfungOeffnen;
+        bool mitSplash = true;
+    };
+
+    enum class Ergebnis {
+        Laeuft, // a user signed in
+        NurVerknuepfen, // the connection failed: the main window stays for relinking, nobody signed in
+        Beendet // the database is missing or the sign-in was cancelled
+    };
+
+    Programmstart(const core::Programmordner& ordner, Optionen optionen);
+    ~Programmstart();
+
+    Ergebnis starten();
+    // The exit code after Beendet: 1 when the database is missing, else 0.
+    int beendenCode() const { return m_beendenCode; }
+
+    Programmumgebung& umgebung() { return *m_umgebung; }
+    // nullptr before the main window exists.
+    frmMDI* hauptfenster() const { return m_hauptfenster.get(); }
+
+private:
+    std::unique_ptr<Programmumgebung> m_umgebung;
+    Optionen m_optionen;
+    std::unique_ptr<frmMDI> m_hauptfenster;
+    int m_beendenCode = 0;
+};
+
+inline const QString AnmeldungAbgebrochenMeldung = QStringLiteral("Anwender unbekannt!\r\nProgramm wird beendet.");
+
+} // namespace korvella::shell

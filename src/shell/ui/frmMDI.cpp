@@ -1,0 +1,247 @@
+#include "frmMDI.h"
+
+#include "Befehlstabelle.h"
+#include "Bildliste.h"
+#include "Ribbon.h"
+#include "Ribbonaufbau.h"
+#include "frmBackground.h"
+#include "frmSplash.h"
+
+#include "core/Anmeldeprotokoll.h"
+#include "core/ui/Meldung.h"
+#include "core/ui/Statusleiste.h"
+#include "core/ui/Twips.h"
+#include "shell/Benutzereinstellungen.h"
+#include "shell/Fenstergeometrie.h"
+#include "shell/Themen.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace korvella::shell {
+namespace {
+
+constexpr double StandardGroesseTwips = 65000;
+
+double twipsWert(const Benutzereinstellungen& e, const QString& schluessel, double vorgabe)
+{
+    const QString text = e.text(schluessel, QString()).trimmed();
+    bool ok = false;
+    double wert = text.toDouble(&ok);
+    if (!ok)
+        wert = QLocale(QLocale::German).toDouble(text, &ok);
+    return ok ? wert : vorgabe;
+}
+
+QString twipsText(double twips)
+{
+    return QString::number(twips, 'f', 0);
+}
+
+} // namespace
+
+frmMDI::frmMDI(Programmumgebung& umgebung, QWidget* eltern)
+    : QMainWindow(eltern)
+    , m_umgebung(umgebung)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(core::Programmtitel);
+    setWindowIcon(QIcon(ProduktLogo(64)));
+    setMinimumSize(640, 420);
+    m_ribbon = new Ribbon(this);
+    setMenuWidget(m_ribbon);
+    m_bereich = new QMdiArea(this);
+    m_bereich->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(m_bereich);
+    core::StatusleisteEinrichten(statusBar());
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setAutoFillBackground(true);
+    m_erinnerungsTimer.setObjectName(QStringLiteral("tmrTermin"));
+    m_erinnerungsTimer.setInterval(ErinnerungsTakt);
+    connect(&m_erinnerungsTimer, &QTimer::timeout, this, [this] { TerminPruefen(QDateTime::currentDateTime()); });
+    connect(m_ribbon, &Ribbon::ButtonClick, this,
+        [this](const QString& schluessel, const QString& beschriftung) { BefehlAusfuehren(schluessel, beschriftung); });
+    StandardbefehleEintragen(m_befehle);
+}
+
+frmMDI::~frmMDI() = default;
+
+void frmMDI::laden(bool mitSplash)
+{
+    if (mitSplash) {
+        frmSplash splash(this);
+        splash.exec();
+    }
+    geometrieLaden();
+    statusBar()->setVisible(Benutzereinstellungen().wert(einstellung::Statusbar, true).toBool());
+    MenueNeuAufbauen();
+    ThemaSetzen(Benutzereinstellungen().text(einstellung::Ribbon, QStringLiteral("1")));
+}
+
+void frmMDI::MenueNeuAufbauen()
+{
+    m_ribbon->Leeren();
+    m_ribbon->SetTheme(ThemaSchwarz);
+    m_ribbon->SetImageList(&RibbonBild);
+    RibbonInhaltAufbauen(*m_ribbon);
+    m_ribbon->Refresh();
+    farbenUebernehmen();
+}
+
+void frmMDI::ThemaSetzen(const QString& text)
+{
+    if (const std::optional<int> thema = ThemaAusText(text))
+        m_ribbon->SetTheme(*thema);
+    else
+        m_ribbon->Refresh();
+    farbenUebernehmen();
+}
+
+int frmMDI::Thema() const
+{
+    return m_ribbon->Theme();
+}
+
+void frmMDI::farbenUebernehmen()
+{
+    const QColor farbe = m_ribbon->BackColor();
+    const Themenfarben f = FarbenFuerThema(m_ribbon->Theme());
+    m_bereich->setBackground(farbe);
+    QPalette leiste = statusBar()->palette();
+    leiste.setColor(QPalette::Window, farbe);
+    leiste.setColor(QPalette::WindowText, f.text);
+    statusBar()->setPalette(leiste);
+    if (m_hintergrund)
+        m_hintergrund->farbeSetzen(farbe);
+}
+
+void frmMDI::HintergrundZeigen()
+{
+    if (!m_hintergrund)
+        m_hintergrund = new frmBackground(m_bereich->viewport());
+    m_hintergrund->farbeSetzen(m_ribbon->BackColor());
+    m_hintergrund->anpassen();
+    m_hintergrund->show();
+    m_hintergrund->lower();
+}
+
+void frmMDI::BefehlAusfuehren(const QString& schluessel, const QString& beschriftung)
+{
+    const Befehlsregister::Eintrag* eintrag = m_befehle.finden(schluessel);
+    if (!eintrag)
+        return;
+    if (!eintrag->ausfuehren) {
+        const QString text = beschriftung.isEmpty() ? m_ribbon->beschriftung(schluessel) : beschriftung;
+        core::Meldung::information(this, NichtVerfuegbarMeldung(text.isEmpty() ? schluessel : text, eintrag->fenster));
+        return;
+    }
+    eintrag->ausfuehren(*this);
+}
+
+QMdiSubWindow* frmMDI::KindfensterZeigen(QWidget* fenster, Qt::WindowFlags rahmen)
+{
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* unter = m_bereich->addSubWindow(fenster, rahmen);
+    unter->setAttribute(Qt::WA_DeleteOnClose);
+    unter->setWindowIcon(windowIcon());
+    fenster->show();
+    m_bereich->setActiveSubWindow(unter);
+    return unter;
+}
+
+bool frmMDI::KindfensterAktivieren(const QString& name)
+{
+    const auto fenster = m_bereich->subWindowList();
+    for (QMdiSubWindow* unter : fenster) {
+        if (unter->widget() && unter->widget()->objectName() == name) {
+            unter->showNormal();
+            m_bereich->setActiveSubWindow(unter);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmMDI::ErinnerungStarten()
+{
+    m_erinnerungsTimer.start();
+}
+
+void frmMDI::TerminPruefen(const QDateTime& jetzt)
+{
+    // While the message is open the timer goes on ticking; one message at a time.
+    if (m_meldungOffen)
+        return;
+    const std::optional<QString> meldung = m_erinnerung.pruefen(m_umgebung.anmeldung, m_umgebung.quelle, jetzt);
+    if (!meldung)
+        return;
+    m_meldungOffen = true;
+    core::Meldung::information(this, *meldung);
+    m_meldungOffen = false;
+}
+
+void frmMDI::DruckerEinrichten()
+{
+    QPrinter drucker;
+    if (m_umgebung.bericht.druckziel.art == platform::BerichtDruckziel::Art::Drucker
+        && !m_umgebung.bericht.druckziel.drucker.isEmpty())
+        drucker.setPrinterName(m_umgebung.bericht.druckziel.drucker);
+    QPrintDialog dialog(&drucker, this);
+    dialog.setWindowTitle(QStringLiteral("Druckereinstellung"));
+    if (dialog.exec() != QDialog::Accepted || drucker.printerName().isEmpty())
+        return;
+    const platform::BerichtDruckziel ziel = platform::BerichtDruckziel::ausText(drucker.printerName());
+    core::Installationseinstellungen(m_umgebung.ordner)
+        .setzeWert(platform::BerichtDruckziel::Einstellung, ziel.alsText());
+    m_umgebung.bericht.druckziel = ziel;
+}
+
+void frmMDI::geometrieLaden()
+{
+    const Benutzereinstellungen e;
+    const TwipsGeometrie twips{twipsWert(e, einstellung::MainLeft, 0), twipsWert(e, einstellung::MainTop, 0),
+        twipsWert(e, einstellung::MainWidth, StandardGroesseTwips),
+        twipsWert(e, einstellung::MainHeight, StandardGroesseTwips)};
+    const QScreen* schirm
+        = QGuiApplication::screenAt(QPoint(core::TwipsZuPixel(int(qBound(-1.0e8, twips.links, 1.0e8))),
+            core::TwipsZuPixel(int(qBound(-1.0e8, twips.oben, 1.0e8)))));
+    if (!schirm)
+        schirm = QGuiApplication::primaryScreen();
+    const QRect sichtbar = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect r = GeometrieAusTwips(twips, sichtbar);
+    move(r.topLeft());
+    resize(r.size().expandedTo(minimumSize()).boundedTo(sichtbar.size()));
+}
+
+void frmMDI::geometrieSpeichern()
+{
+    const QRect r = (isMaximized() || isMinimized()) ? normalGeometry() : QRect(pos(), size());
+    const TwipsGeometrie twips = GeometrieInTwips(r);
+    Benutzereinstellungen e;
+    e.setzen(einstellung::MainLeft, twipsText(twips.links));
+    e.setzen(einstellung::MainTop, twipsText(twips.oben));
+    e.setzen(einstellung::MainWidth, twipsText(twips.breite));
+    e.setzen(einstellung::MainHeight, twipsText(twips.hoehe));
+}
+
+void frmMDI::closeEvent(QCloseEvent* ereignis)
+{
+    if (!m_geschlossen) {
+        m_geschlossen = true;
+        m_erinnerungsTimer.stop();
+        // Child windows let go of their tables before the program ends.
+        m_bereich->closeAllSubWindows();
+        geometrieSpeichern();
+        Benutzereinstellungen().setzen(einstellung::Ribbon, Thema());
+        core::AnwenderAusloggen(m_umgebung.quelle, m_umgebung.anmeldung.Anwender, QDateTime::currentDateTime());
+    }
+    ereignis->accept();
+}
+
+} // namespace korvella::shell

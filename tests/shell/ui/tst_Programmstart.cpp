@@ -1,0 +1,159 @@
+// The start-up sequence: missing database, failed connection check, cancelled and completed sign-in.
+
+#include "shell/Testhilfen.h"
+#include "shell/Verbindungspruefung.h"
+#include "shell/ui/Programmstart.h"
+#include "shell/ui/frmBackground.h"
+#include "shell/ui/frmMDI.h"
+#include "support/TestDatenbank.h"
+#include "support/ui/MeldungsProtokoll.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+using namespace korvella;
+
+class TestProgrammstart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void datenbankFehlt();
+    void verbindungScheitert_data();
+    void verbindungScheitert();
+    void anmeldungAbgebrochen();
+    void anmeldungGelingt();
+
+private:
+    static shell::Programmstart::Optionen optionen(test::SpeicherImSpeicher& speicher, int* verknuepft = nullptr);
+    std::unique_ptr<test::EigeneEinstellungen> m_einstellungen;
+};
+
+void TestProgrammstart::initTestCase()
+{
+    m_einstellungen = std::make_unique<test::EigeneEinstellungen>();
+}
+
+shell::Programmstart::Optionen TestProgrammstart::optionen(test::SpeicherImSpeicher& speicher, int* verknuepft)
+{
+    shell::Programmstart::Optionen o;
+    o.kennwortspeicher = &speicher;
+    o.mitSplash = true;
+    o.verknuepfungOeffnen = [verknuepft](shell::frmMDI& mdi, bool beimStart) {
+        QVERIFY(mdi.isVisible());
+        QVERIFY(beimStart);
+        if (verknuepft)
+            ++*verknuepft;
+    };
+    return o;
+}
+
+void TestProgrammstart::datenbankFehlt()
+{
+    test::MeldungsProtokoll meldungen;
+    test::SpeicherImSpeicher speicher;
+    QTemporaryDir leer;
+    const core::Programmordner ordner(leer.path());
+    shell::Programmstart start(ordner, optionen(speicher));
+    QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::Beendet);
+    QCOMPARE(start.beendenCode(), 1);
+    QVERIFY(!start.hauptfenster());
+    QCOMPARE(meldungen.texte(), QStringList{shell::DatenbankFehltMeldung(ordner)});
+    QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Critical);
+    QVERIFY(!test::offenesFenster(QStringLiteral("frmMDI")));
+    QVERIFY(!test::offenesFenster(QStringLiteral("frmSplash")));
+}
+
+void TestProgrammstart::verbindungScheitert_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("unlesbar") << "unlesbar";
+    QTest::newRow("ohne Anwender") << "ohne Anwender";
+}
+
+void TestProgrammstart::verbindungScheitert()
+{
+    QFETCH(QString, fall);
+    test::TestDatenbank db;
+    if (db.istServer())
+        QSKIP("prüft die eingebettete Datenbankdatei");
+    if (fall == QLatin1String("unlesbar")) {
+        data::Verbindung::PoolLeeren();
+        QFile datei(db.ordner().datenbankPfad());
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(QByteArray(4096, 'x'));
+    } else {
+        db.verbindung().Ausfuehren(QStringLiteral("DELETE FROM Anwender"));
+    }
+    test::MeldungsProtokoll meldungen;
+    test::SpeicherImSpeicher speicher;
+    int verknuepft = 0;
+    bool anmeldungGezeigt = false;
+    const auto wache = test::sobaldOffen(QStringLiteral("frmLogin"), [&](QWidget* w) {
+        anmeldungGezeigt = true;
+        w->close();
+    });
+    shell::Programmstart start(db.ordner(), optionen(speicher, &verknuepft));
+    QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::NurVerknuepfen);
+    QCOMPARE(meldungen.texte(),
+        QStringList{QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\r\n"
+                                   "Das Programm muss die Verbindung erst aufbauen!")});
+    QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Information);
+    QCOMPARE(verknuepft, 1);
+    QVERIFY(!anmeldungGezeigt);
+    QVERIFY(start.hauptfenster()->isVisible());
+    QVERIFY(!start.umgebung().anmeldung.Angemeldet);
+    QVERIFY(!start.hauptfenster()->erinnerungsTimer().isActive());
+}
+
+void TestProgrammstart::anmeldungAbgebrochen()
+{
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    test::SpeicherImSpeicher speicher;
+    bool splashGesehen = false;
+    const auto splash = test::sobaldOffen(QStringLiteral("frmSplash"), [&](QWidget*) { splashGesehen = true; });
+    const auto abbrechen = test::sobaldOffen(QStringLiteral("frmLogin"),
+        [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
+    shell::Programmstart start(db.ordner(), optionen(speicher));
+    QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::Beendet);
+    QCOMPARE(start.beendenCode(), 0);
+    QVERIFY(splashGesehen);
+    QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Anwender unbekannt!\r\nProgramm wird beendet.")});
+    QVERIFY(!start.hauptfenster()->isVisible());
+    QVERIFY(!start.umgebung().anmeldung.Angemeldet);
+    QCOMPARE(
+        db.verbindung().Abfragen(QStringLiteral("SELECT COUNT(*) FROM AnwenderLogin")).zeilen[0][0].alsGanzzahl(), 0);
+    // The main window's close ran: geometry stored.
+    QSettings s(QStringLiteral("Korvella"), QStringLiteral("Korvella"));
+    QVERIFY(s.contains(QStringLiteral("Settings/MainWidth")));
+}
+
+void TestProgrammstart::anmeldungGelingt()
+{
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    test::SpeicherImSpeicher speicher;
+    const auto anmelden = test::sobaldOffen(QStringLiteral("frmLogin"), [](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->clear();
+        w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    shell::Programmstart start(db.ordner(), optionen(speicher));
+    QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::Laeuft);
+    QCOMPARE(meldungen.anzahl(), 0);
+    QVERIFY(start.umgebung().anmeldung.Angemeldet);
+    QCOMPARE(start.hauptfenster()->windowTitle(), QStringLiteral("Korvella 2015 - Anwender: ADMINISTRATOR"));
+    QVERIFY(start.hauptfenster()->isVisible());
+    QVERIFY(start.hauptfenster()->hintergrund()->isVisible());
+    QVERIFY(start.hauptfenster()->erinnerungsTimer().isActive());
+    QCOMPARE(
+        db.verbindung().Abfragen(QStringLiteral("SELECT COUNT(*) FROM AnwenderLogin")).zeilen[0][0].alsGanzzahl(), 1);
+}
+
+QTEST_MAIN(TestProgrammstart)
+#include "tst_Programmstart.moc"
