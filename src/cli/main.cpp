@@ -1,13 +1,16 @@
 // korvella-admin: headless administration of a Korvella data root.
 
 #include "Argumente.h"
+#include "BerichtBefehle.h"
+#include "SepaBefehle.h"
 
 #include "data/DbFehler.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 using namespace korvella::cli;
 
@@ -62,13 +65,21 @@ Argumente zerlegen(const Befehl& befehl, const QStringList& roh)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports need fonts and therefore a GUI application (offscreen: the tool never opens a
+    // window); every other command stays a plain console program.
+    const bool bericht = argc > 1 && qstrcmp(argv[1], "bericht") == 0;
+    if (bericht && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app
+        = bericht ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
 
     QList<Befehl> befehle = DatenbestandBefehle();
     befehle += ServerBefehle();
+    befehle += BerichtBefehle();
+    befehle += SepaBefehle();
 
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
         hilfeZeigen(befehle);
         return args.isEmpty() ? 2 : 0;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/Backend.h"
+
+#include <QHash>
+
+namespace korvella::output {
+
+// Fields of a query result read by column name, letter case ignored. Reading a row that is not
+// there fails with 3021 (no current row), an unknown column with 3265, as a record set would.
+class BerichtZeilen {
+public:
+    explicit BerichtZeilen(const data::Ergebnis& ergebnis);
+
+    int anzahl() const { return static_cast<int>(m_ergebnis.zeilen.size()); }
+    const data::Ergebnis& ergebnis() const { return m_ergebnis; }
+    data::Wert feld(int zeile, const QString& spalte) const;
+    data::Wert erste(const QString& spalte) const { return feld(0, spalte); }
+    // The first row's value as text; a missing value gives an empty text.
+    QString text(const QString& spalte) const;
+
+private:
+    const data::Ergebnis& m_ergebnis;
+    QHash<QString, int> m_index;
+};
+
+// Whole cents of an amount, rounded half away from zero.
+qint64 Cent(double betrag);
+// An amount in cents as the reports show money: "##,##0.00".
+QString Betrag(qint64 cent);
+
+} // namespace korvella::output
