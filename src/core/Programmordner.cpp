@@ -73,6 +73,12 @@ QString Installationseinstellungen::datenbankKennwort() const
     return wert(QStringLiteral("Datenbank/Kennwort"), StandardDatenbankKennwort).toString();
 }
 
+QString Installationseinstellungen::kartenHost() const
+{
+    const QString host = wert(QStringLiteral("Karte/Host")).toString().trimmed();
+    return host.isEmpty() ? StandardKartenHost : host;
+}
+
 data::Datenquelle Installationseinstellungen::datenquelle() const
 {
     const QString url = wert(QStringLiteral("Server/Url")).toString();

@@ -12,6 +12,8 @@ inline const QString Programmtitel = QStringLiteral("Korvella 2015");
 inline const QString Meldungstitel = QStringLiteral("Korvella 2015 ");
 // The database password an installation starts with; kept in korvella.ini, [Datenbank] Kennwort.
 inline const QString StandardDatenbankKennwort = QStringLiteral("qtz#Kolibrinest#RW");
+// The route planner the web window opens postal addresses with; korvella.ini, [Karte] Host.
+inline const QString StandardKartenHost = QStringLiteral("https://www.google.com");
 
 // The program folder: the data root with DB/, Backup/, Schriftverkehr/, Hilfe/, Datenaustausch/
 // and korvella.ini.
@@ -46,6 +48,8 @@ public:
     void entfernen(const QString& schluessel);
 
     QString datenbankKennwort() const;
+    // Scheme and host (optionally a path) of the map service.
+    QString kartenHost() const;
     // The database this installation works on: the embedded file, or the linked server.
     data::Datenquelle datenquelle() const;
 

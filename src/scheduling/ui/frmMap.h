@@ -1,0 +1,72 @@
+#pragma once
+
+#include "scheduling/Kartenadresse.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QMdiArea;
+class QPushButton;
+class QTimer;
+class QWebEngineView;
+
+namespace korvella::scheduling {
+
+// "Webbrowser": shows web pages, above all the route planner for a postal address. Addresses the
+// user types are kept per user in Webverlauf.
+class frmMap : public QWidget {
+    Q_OBJECT
+public:
+    // What the record windows pass as start kind: the text is a postal address for the map.
+    static constexpr quint8 StartKarte = 0;
+    // Any other start kind: the text is a web address and is opened as it is.
+    static constexpr int Takt = 5; // ms
+
+    explicit frmMap(const KartenUmgebung& umgebung, QWidget* eltern = nullptr);
+
+    // Opens the map for a postal address (start kind 0) or a web address; `adresse` receives the
+    // full web address ("" when a web address was refused). Fills the window's area of the main
+    // window and shows it.
+    void Aufruf(QString& adresse, quint8 startart = StartKarte);
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void oeffnen(const QUrl& adresse);
+    void zeitgeber();
+    void eingabeBestaetigt();
+    void gehezu();
+    void verlaufLoeschen();
+    void verlaufFuellen();
+    void platzieren();
+    QString ortsname() const;
+    void fehlerZeigen(const std::exception& f);
+
+    KartenUmgebung m_umgebung;
+    bool m_laedt = false;
+
+    QPushButton* m_zurueck = nullptr;
+    QPushButton* m_vor = nullptr;
+    QPushButton* m_abbrechen = nullptr;
+    QPushButton* m_aktualisieren = nullptr;
+    QComboBox* m_url = nullptr;
+    QPushButton* m_gehezu = nullptr;
+    QPushButton* m_loeschen = nullptr;
+    QWebEngineView* m_browser = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+// The entry point of the member, company and staff windows: opens the map for postcode, town and
+// street in the web window of that area (one window, reused while it is open). Nothing is opened
+// and nullptr returned when postcode or town is empty.
+frmMap* KarteZeigen(
+    QMdiArea* bereich, const KartenUmgebung& umgebung, const QString& plz, const QString& ort, const QString& strasse);
+
+// The same bound to one area and installation, as the record windows get it handed in.
+using KarteOeffnen = std::function<bool(const QString& plz, const QString& ort, const QString& strasse)>;
+KarteOeffnen KartenOeffner(QMdiArea* bereich, const KartenUmgebung& umgebung);
+
+} // namespace korvella::scheduling

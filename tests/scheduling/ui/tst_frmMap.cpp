@@ -1,0 +1,281 @@
+// The web window offscreen: the address it builds and opens, the stored addresses per user, the
+// refusal of other schemes and the entry point of the record windows. Nothing here waits for a
+// page: the map host points at a closed local port.
+
+#include "scheduling/Webverlauf.h"
+#include "scheduling/ui/frmMap.h"
+#include "support/TestDatenbank.h"
+#include "support/ui/MeldungsProtokoll.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+using namespace korvella;
+
+namespace {
+
+const QString Host = QStringLiteral("http://127.0.0.1:9");
+const QString Erika = QStringLiteral("Erika");
+
+scheduling::KartenUmgebung umgebung(const test::TestDatenbank& db)
+{
+    return {db.quelle(), Erika, Host};
+}
+
+QComboBox* url(QWidget* f)
+{
+    return f->findChild<QComboBox*>(QStringLiteral("txtUrl"));
+}
+
+void eintippen(QWidget* f, const QString& text)
+{
+    url(f)->setEditText(text);
+    QTest::keyClick(url(f)->lineEdit(), Qt::Key_Return);
+}
+
+QStringList listeneintraege(QWidget* f)
+{
+    QStringList l;
+    for (int i = 0; i < url(f)->count(); ++i)
+        l << url(f)->itemText(i);
+    return l;
+}
+
+QStringList gespeichert(const test::TestDatenbank& db)
+{
+    data::Verbindung v = db.verbindung();
+    return scheduling::WebverlaufLesen(v, Erika);
+}
+
+QUrl geoeffnet(QWidget* f)
+{
+    return f->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->url();
+}
+
+} // namespace
+
+class TestFrmMap : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aufrufBautKartenadresse_data();
+    void aufrufBautKartenadresse();
+    void steuerelemente();
+    void verlaufRegeln();
+    void verlaufLoeschenAbgelehnt();
+    void andereSchemataAbgelehnt();
+    void einstiegDerStammdatenfenster();
+};
+
+void TestFrmMap::aufrufBautKartenadresse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("adresse");
+
+    QTest::newRow("Hauptstraße") << "12345 Musterstadt Hauptstraße 1"
+                                 << Host + "/maps?f=d&source=s_d&saddr=12345%20Musterstadt%20Hauptstra%C3%9Fe%201";
+    QTest::newRow("mit &") << "12345 Musterstadt Weg 1 & 2 #3"
+                           << Host + "/maps?f=d&source=s_d&saddr=12345%20Musterstadt%20Weg%201%20%26%202%20%233";
+}
+
+void TestFrmMap::aufrufBautKartenadresse()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, adresse);
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    scheduling::frmMap f(umgebung(db));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Webbrowser"));
+    QString a = text;
+    f.Aufruf(a, 0);
+    QCOMPARE(a, adresse);
+    QCOMPARE(url(&f)->currentText(), adresse);
+    QCOMPARE(f.windowTitle(), adresse);
+    QTRY_COMPARE(geoeffnet(&f).toString(QUrl::FullyEncoded), adresse);
+    QVERIFY(f.isVisible());
+    auto* timer = f.findChild<QTimer*>(QStringLiteral("timTimer"));
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 5);
+    QCOMPARE(meldungen.anzahl(), 0);
+    QVERIFY(gespeichert(db).isEmpty());
+}
+
+void TestFrmMap::steuerelemente()
+{
+    test::TestDatenbank db;
+    scheduling::frmMap f(umgebung(db));
+    const QList<QPair<QString, QString>> knoepfe = {{"cmdPrev", "Vorherige Seite"}, {"cmdNext", "Nächste Seite"},
+        {"cmdCancel", "Abbrechen"}, {"cmdOK", "Aktualisieren"}, {"cmdGo", "Gehe zu"}, {"cmdDel", "Verlauf löschen"}};
+    for (const auto& [name, text] : knoepfe) {
+        auto* k = f.findChild<QPushButton*>(name);
+        QVERIFY2(k, qPrintable(name));
+        QCOMPARE(k->text(), text);
+    }
+    QCOMPARE(url(&f)->currentText(), QStringLiteral("https://"));
+    QVERIFY(!f.findChild<QTimer*>(QStringLiteral("timTimer"))->isActive());
+}
+
+// Enter stores only while the user has no address; every typed address is opened; after
+// deleting, the next one is stored again. An empty field does nothing.
+void TestFrmMap::verlaufRegeln()
+{
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    scheduling::frmMap f(umgebung(db));
+    QString a = QStringLiteral("12345 Musterstadt");
+    f.Aufruf(a);
+    QTRY_VERIFY(!geoeffnet(&f).isEmpty());
+    const QUrl karte = geoeffnet(&f);
+
+    eintippen(&f, QStringLiteral("   "));
+    QVERIFY(gespeichert(db).isEmpty());
+    QTest::qWait(200);
+    QCOMPARE(geoeffnet(&f), karte);
+
+    eintippen(&f, QStringLiteral("http://127.0.0.1:9/erste"));
+    QCOMPARE(gespeichert(db), QStringList{QStringLiteral("http://127.0.0.1:9/erste")});
+    QCOMPARE(listeneintraege(&f), QStringList{QStringLiteral("http://127.0.0.1:9/erste")});
+    QTRY_COMPARE(geoeffnet(&f), QUrl(QStringLiteral("http://127.0.0.1:9/erste")));
+
+    eintippen(&f, QStringLiteral("http://127.0.0.1:9/zweite"));
+    QCOMPARE(gespeichert(db), QStringList{QStringLiteral("http://127.0.0.1:9/erste")});
+    QTRY_COMPARE(geoeffnet(&f), QUrl(QStringLiteral("http://127.0.0.1:9/zweite")));
+    QCOMPARE(url(&f)->currentText(), QStringLiteral("http://127.0.0.1:9/zweite"));
+
+    meldungen.antwortenMit(QMessageBox::Yes);
+    f.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click();
+    QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Webverlauf wirklich löschen?")});
+    const core::MeldungDaten& frage = meldungen.meldungen().at(0);
+    QCOMPARE(frage.symbol, QMessageBox::Question);
+    QCOMPARE(frage.knoepfe, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(frage.vorgabe, QMessageBox::No);
+    QCOMPARE(frage.titel, QStringLiteral("Korvella 2015 "));
+    QVERIFY(gespeichert(db).isEmpty());
+    QVERIFY(listeneintraege(&f).isEmpty());
+
+    // "Gehe zu" opens without storing.
+    url(&f)->setEditText(QStringLiteral("http://127.0.0.1:9/dritte"));
+    f.findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+    QTRY_COMPARE(geoeffnet(&f), QUrl(QStringLiteral("http://127.0.0.1:9/dritte")));
+    QVERIFY(gespeichert(db).isEmpty());
+
+    eintippen(&f, QStringLiteral("http://127.0.0.1:9/vierte"));
+    QCOMPARE(gespeichert(db), QStringList{QStringLiteral("http://127.0.0.1:9/vierte")});
+    QCOMPARE(meldungen.anzahl(), 1);
+}
+
+void TestFrmMap::verlaufLoeschenAbgelehnt()
+{
+    test::TestDatenbank db;
+    {
+        data::Verbindung v = db.verbindung();
+        scheduling::WebverlaufSpeichern(v, Erika, QStringLiteral("https://beispiel.de"));
+        scheduling::WebverlaufSpeichern(v, QStringLiteral("Max"), QStringLiteral("https://max.example"));
+    }
+    test::MeldungsProtokoll meldungen;
+    scheduling::frmMap f(umgebung(db));
+    QString a = QStringLiteral("12345 Musterstadt");
+    f.Aufruf(a);
+    QCOMPARE(listeneintraege(&f), QStringList{QStringLiteral("https://beispiel.de")});
+    meldungen.antwortenMit(QMessageBox::No);
+    f.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click();
+    QCOMPARE(meldungen.anzahl(), 1);
+    QCOMPARE(gespeichert(db), QStringList{QStringLiteral("https://beispiel.de")});
+    meldungen.antwortenMit(QMessageBox::Yes);
+    f.findChild<QPushButton*>(QStringLiteral("cmdDel"))->click();
+    QVERIFY(gespeichert(db).isEmpty());
+    data::Verbindung v = db.verbindung();
+    QCOMPARE(scheduling::WebverlaufLesen(v, QStringLiteral("Max")), QStringList{QStringLiteral("https://max.example")});
+}
+
+void TestFrmMap::andereSchemataAbgelehnt()
+{
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    scheduling::frmMap f(umgebung(db));
+    QString a = QStringLiteral("12345 Musterstadt");
+    f.Aufruf(a);
+    QTRY_VERIFY(!geoeffnet(&f).isEmpty());
+    const QUrl karte = geoeffnet(&f);
+
+    eintippen(&f, QStringLiteral("file:///etc/passwd"));
+    QCOMPARE(meldungen.letzterText(),
+        QStringLiteral("\"file:///etc/passwd\" ist keine Webadresse.\r\nEs können nur Adressen geöffnet werden, die "
+                       "mit http:// oder https:// beginnen."));
+    QCOMPARE(meldungen.meldungen().last().symbol, QMessageBox::Warning);
+    QVERIFY(gespeichert(db).isEmpty());
+
+    url(&f)->setEditText(QStringLiteral("javascript:alert(1)"));
+    f.findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+    QCOMPARE(meldungen.anzahl(), 2);
+    QVERIFY(meldungen.letzterText().startsWith(QLatin1String("\"javascript:alert(1)\" ist keine Webadresse.")));
+    QTest::qWait(200);
+    QCOMPARE(geoeffnet(&f), karte);
+
+    // A map host that is no web address is refused as well.
+    scheduling::frmMap g({db.quelle(), Erika, QStringLiteral("file:///tmp")});
+    QString b = QStringLiteral("12345 Musterstadt");
+    g.Aufruf(b);
+    QCOMPARE(b, QString());
+    QCOMPARE(meldungen.anzahl(), 3);
+    QVERIFY(!g.isVisible());
+}
+
+// The record windows hand postcode, town and street; the map fills the main window's area and
+// one window is reused.
+void TestFrmMap::einstiegDerStammdatenfenster()
+{
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    QMdiArea bereich;
+    bereich.resize(1000, 700);
+    bereich.show();
+    const auto oeffnen = scheduling::KartenOeffner(&bereich, umgebung(db));
+
+    QVERIFY(!oeffnen(QStringLiteral("12345"), QString(), QStringLiteral("Hauptstraße 1")));
+    QVERIFY(!oeffnen(QString(), QStringLiteral("Musterstadt"), QString()));
+    QVERIFY(bereich.subWindowList().isEmpty());
+
+    QVERIFY(oeffnen(QStringLiteral("12345"), QStringLiteral("Musterstadt"), QString()));
+    QCOMPARE(bereich.subWindowList().size(), 1);
+    QMdiSubWindow* unter = bereich.subWindowList().at(0);
+    auto* f = qobject_cast<scheduling::frmMap*>(unter->widget());
+    QVERIFY(f);
+    QCOMPARE(url(f)->currentText(), Host + QStringLiteral("/maps?f=d&source=s_d&saddr=12345%20Musterstadt"));
+    QCOMPARE(unter->geometry(), bereich.viewport()->rect());
+
+    QVERIFY(oeffnen(QStringLiteral("12345"), QStringLiteral("Musterstadt"), QStringLiteral("Hauptstraße 1")));
+    QCOMPARE(bereich.subWindowList().size(), 1);
+    QCOMPARE(url(f)->currentText(),
+        Host + QStringLiteral("/maps?f=d&source=s_d&saddr=12345%20Musterstadt%20Hauptstra%C3%9Fe%201"));
+
+    // A refused host leaves no window behind.
+    unter->close();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(bereich.subWindowList().isEmpty());
+    QVERIFY(!scheduling::KarteZeigen(&bereich, {db.quelle(), Erika, QStringLiteral("ftp://karten.example")},
+        QStringLiteral("12345"), QStringLiteral("Musterstadt"), QString()));
+    QVERIFY(bereich.subWindowList().isEmpty());
+    QCOMPARE(meldungen.anzahl(), 1);
+}
+
+int main(int argc, char* argv[])
+{
+    // Tests run without the browser sandbox (containers and root often forbid it) and without GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestFrmMap t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_frmMap.moc"
