@@ -22,6 +22,20 @@ const QString Systemanwender = QStringLiteral("Administrator");
     throw std::runtime_error(text.toStdString());
 }
 
+// The default letter templates; templates the office has already adapted stay as they are.
+void VorlagenKopieren(const core::Programmordner& ordner)
+{
+    const QDir mitgeliefert(QStringLiteral(":/schriftverkehr"));
+    for (const QString& name : mitgeliefert.entryList(QDir::Files)) {
+        const QString ziel = QDir(ordner.schriftverkehrOrdner()).filePath(name);
+        if (QFile::exists(ziel))
+            continue;
+        if (!QFile::copy(mitgeliefert.filePath(name), ziel))
+            abbrechen(QStringLiteral("Die Vorlage %1 kann nicht angelegt werden.").arg(ziel));
+        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
 } // namespace
 
 void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen)
@@ -58,6 +72,7 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
         ordnerAnlegen(ordner.wurzel());
         for (const char* unter : {"DB", "Backup", "Schriftverkehr", "Hilfe", "Datenaustausch"})
             ordnerAnlegen(ordner.pfad(QString::fromLatin1(unter)));
+        VorlagenKopieren(ordner);
 
         core::Installationseinstellungen einstellungen(ordner);
         if (!QFile::exists(ordner.iniPfad()))

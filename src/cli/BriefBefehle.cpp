@@ -1,0 +1,99 @@
+// brief: turns a letter (member letter, membership card, dunning letter, donation receipt) into PDF
+// through the same code as the windows.
+
+#include "BriefBefehle.h"
+
+#include "core/Programmordner.h"
+#include "output/Briefe.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace korvella::cli {
+namespace {
+
+// Messages of the letter go to the terminal.
+class TerminalAusgabe : public output::BriefAusgabe {
+public:
+    void meldungZeigen(const output::BriefMeldung& meldung) override
+    {
+        QTextStream(stderr) << meldung.text << Qt::endl;
+        gemeldet = true;
+    }
+    bool gemeldet = false;
+};
+
+qint32 zahl(const Argumente& a, const QString& name, bool pflicht, qint32 vorgabe = 0)
+{
+    const QString w = a.wert(name).trimmed();
+    if (w.isEmpty()) {
+        if (pflicht)
+            throw Abbruch(QStringLiteral("Die Option --%1 fehlt.").arg(name));
+        return vorgabe;
+    }
+    bool ok = false;
+    const qint32 n = w.toInt(&ok);
+    if (!ok)
+        throw Abbruch(QStringLiteral("--%1 erwartet eine Zahl.").arg(name));
+    return n;
+}
+
+int brief(const Argumente& a)
+{
+    const qint32 firma = zahl(a, QStringLiteral("firma"), true);
+    const qint32 mitglied = zahl(a, QStringLiteral("mitglied"), true);
+    const QString pdf = a.wert(QStringLiteral("pdf")).trimmed();
+    if (pdf.isEmpty())
+        throw Abbruch(QStringLiteral("Die Option --pdf fehlt."));
+    const bool mahnung = a.hat(QStringLiteral("dta"));
+    const bool spende = a.hat(QStringLiteral("spende"));
+    if (mahnung && spende)
+        throw Abbruch(QStringLiteral("--dta und --spende schließen einander aus."));
+    if (!mahnung && !spende && a.positionen.size() != 1)
+        throw Abbruch(QStringLiteral("Bitte genau eine Vorlage angeben, zum Beispiel Anschreiben.doc."));
+    const qint32 position = zahl(a, QStringLiteral("position"), false, 1);
+    if (position < 1 || position > 10)
+        throw Abbruch(QStringLiteral("--position erwartet 1 bis 10."));
+
+    const core::Programmordner ordner = core::Programmordner::ermitteln(a.wert(QStringLiteral("datadir")));
+    if (!QFileInfo(ordner.iniPfad()).isFile())
+        throw Abbruch(QStringLiteral("Im Programmordner %1 gibt es keinen Datenbestand (zuerst korvella-admin init).")
+                          .arg(ordner.wurzel()));
+    auto ausgabe = std::make_shared<TerminalAusgabe>();
+    output::BriefUmgebung u
+        = output::StandardBriefUmgebung(ordner, core::Installationseinstellungen(ordner).datenquelle(), ausgabe);
+    u.pdfDatei = QFileInfo(pdf).absoluteFilePath();
+
+    bool ok = false;
+    if (mahnung)
+        ok = output::MahnungDrucken(
+            u, firma, mitglied, zahl(a, QStringLiteral("dta"), true), a.wert(QStringLiteral("stufe")));
+    else if (spende)
+        ok = output::SpendenquittungDrucken(u, zahl(a, QStringLiteral("spende"), true), firma, mitglied);
+    else
+        ok = output::BriefDrucken(u, a.positionen.first(), firma, mitglied, position, {});
+    if (ok) {
+        QTextStream(stdout) << "Brief geschrieben: " << QDir::toNativeSeparators(u.pdfDatei) << Qt::endl;
+        return 0;
+    }
+    if (!ausgabe->gemeldet)
+        QTextStream(stderr) << "Für diese Angaben gibt es keine Daten; es wurde kein Brief erstellt." << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+QList<Befehl> BriefBefehle()
+{
+    return {
+        {QStringLiteral("brief"),
+            QStringLiteral("brief VORLAGE --firma F --mitglied M [--position N] [--dta N --stufe \"Stufe 1\"] "
+                           "[--spende 1|2] --pdf DATEI  schreibt einen Brief als PDF"),
+            {QStringLiteral("firma"), QStringLiteral("mitglied"), QStringLiteral("position"), QStringLiteral("dta"),
+                QStringLiteral("stufe"), QStringLiteral("spende"), QStringLiteral("pdf")},
+            {}, brief},
+    };
+}
+
+} // namespace korvella::cli

@@ -1,0 +1,322 @@
+#include "Briefe.h"
+
+#include "core/Programmordner.h"
+#include "data/Recordset.h"
+#include "data/Verbindung.h"
+#include "platform/Dokumentvorlage.h"
+#include "platform/Zahlenformat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace korvella::output {
+namespace {
+
+const QString Betragsmuster = QStringLiteral("##,##0.00");
+const QString Ausweisvorlage = QStringLiteral("Ausweis.doc");
+
+QString text(const data::Recordset& r, const char* spalte)
+{
+    return platform::WertFormatieren(r.Feld(QString::fromLatin1(spalte)));
+}
+
+QString datum(const data::Recordset& r, const char* spalte)
+{
+    const data::Wert w = r.Feld(QString::fromLatin1(spalte));
+    const QDate d = w.alsDatum();
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : platform::WertFormatieren(w);
+}
+
+qint64 cent(const data::Recordset& r, const char* spalte)
+{
+    const data::Wert w = r.Feld(QString::fromLatin1(spalte));
+    return w.istNull() ? 0 : std::llround(w.alsZahl() * 100.0);
+}
+
+QString betrag(qint64 cent)
+{
+    return platform::ZahlFormatieren(static_cast<double>(cent) / 100.0, Betragsmuster);
+}
+
+QString heuteText(const QDate& heute)
+{
+    return heute.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString plzOrt(const data::Recordset& r)
+{
+    return text(r, "plz") + u' ' + text(r, "Ort");
+}
+
+std::optional<data::Recordset> ersteZeile(data::Verbindung& v, const QString& abfrage, const data::Parameter& werte)
+{
+    data::Recordset r = data::Recordset::Abfrage(v, abfrage, werte);
+    if (r.RecordCount() == 0)
+        return std::nullopt;
+    r.MoveFirst();
+    return r;
+}
+
+bool istAusweis(const QString& vorlage)
+{
+    return vorlage.compare(Ausweisvorlage, Qt::CaseInsensitive) == 0
+        || vorlage.compare(Ausweisvorlage + u'x', Qt::CaseInsensitive) == 0;
+}
+
+QDate heute(const BriefUmgebung& u)
+{
+    return u.heute.isValid() ? u.heute : QDate::currentDate();
+}
+
+void melden(const BriefUmgebung& u, const QString& text, const QString& titel = {})
+{
+    if (u.ausgabe)
+        u.ausgabe->meldungZeigen({text, titel});
+}
+
+// Where the filled template comes from: "X.doc" is kept as "X.docx" beside it.
+std::optional<QString> vorlageFinden(const BriefUmgebung& u, const QString& vorlage, const QString& titelVerbindung)
+{
+    const QString name = QFileInfo(vorlage).fileName();
+    if (name.isEmpty()) {
+        melden(u, VorlageNichtGeoeffnet(vorlage));
+        return std::nullopt;
+    }
+    const QDir ordner(u.ordner.schriftverkehrOrdner());
+    const QString pfad = ordner.filePath(name);
+    if (!name.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+        return pfad;
+    const QString docx = pfad + u'x';
+    if (QFileInfo(docx).isFile() || !QFileInfo(pfad).isFile())
+        return docx;
+    try {
+        return u.office.AlsDocx(pfad);
+    } catch (const platform::OfficeFehler& f) {
+        if (f.art == platform::OfficeFehler::Art::NichtGestartet)
+            melden(u, KeineVerbindungZuWord, titelVerbindung);
+        else
+            melden(u, VorlageNichtGeoeffnet(vorlage));
+        return std::nullopt;
+    }
+}
+
+// Steps 2 to 5 shared by the three letters: the office program, the template, its bookmarks,
+// then the print target (or the PDF file).
+bool ausgeben(const BriefUmgebung& u, const QString& titelVerbindung, const QString& vorlage,
+    const Textmarkenwerte& werte, const QString& dokumentPfad = {})
+{
+    if (!u.office.verfuegbar()) {
+        melden(u, KeineVerbindungZuWord, titelVerbindung);
+        return false;
+    }
+    QTemporaryDir arbeit;
+    QString dokument;
+    if (!dokumentPfad.isEmpty()) {
+        if (!QFileInfo(dokumentPfad).isFile()) {
+            melden(u, VorlageNichtGeoeffnet(vorlage.isEmpty() ? QFileInfo(dokumentPfad).fileName() : vorlage));
+            return false;
+        }
+        dokument = dokumentPfad;
+    } else {
+        const std::optional<QString> pfad = vorlageFinden(u, vorlage, titelVerbindung);
+        if (!pfad)
+            return false;
+        try {
+            platform::Dokumentvorlage d(*pfad);
+            for (const auto& [name, wert] : werte)
+                d.TextmarkeSetzen(name, wert);
+            dokument = QDir(arbeit.path()).filePath(QFileInfo(*pfad).fileName());
+            d.Speichern(dokument);
+        } catch (const platform::VorlagenFehler&) {
+            melden(u, VorlageNichtGeoeffnet(vorlage));
+            return false;
+        }
+    }
+    try {
+        if (u.pdfDatei.isEmpty())
+            u.office.Drucken(dokument, u.druckziel);
+        else
+            u.office.AlsPdf(dokument, u.pdfDatei);
+    } catch (const platform::OfficeFehler& f) {
+        if (f.art == platform::OfficeFehler::Art::NichtGestartet)
+            melden(u, KeineVerbindungZuWord, titelVerbindung);
+        else
+            melden(
+                u, QStringLiteral("Der Brief konnte nicht gedruckt werden.\n%1").arg(QString::fromStdString(f.what())));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString VorlageNichtGeoeffnet(const QString& vorlage)
+{
+    return QStringLiteral("Die Dokumentvorlage '") + vorlage + QStringLiteral("' konnte nicht geöffnet werden !");
+}
+
+BriefUmgebung StandardBriefUmgebung(
+    const core::Programmordner& ordner, const data::Datenquelle& quelle, std::shared_ptr<BriefAusgabe> ausgabe)
+{
+    return {ordner, quelle, platform::Officebruecke::ausEinstellungen(ordner),
+        platform::BerichtDruckziel::ausEinstellungen(ordner), std::move(ausgabe), {}, {}};
+}
+
+std::optional<Textmarkenwerte> BriefTextmarken(
+    data::Verbindung& v, const QString& vorlage, qint32 firmenID, qint32 mitgliederID, int etikett, const QDate& heute)
+{
+    const auto zeile = ersteZeile(v, QStringLiteral("qryprmMitgliederstammFuerWord"),
+        {{QStringLiteral("prmFirmenID"), firmenID}, {QStringLiteral("prmMitgliederID"), mitgliederID}});
+    if (!zeile)
+        return std::nullopt;
+    const data::Recordset& r = *zeile;
+    const QString vorname = text(r, "Vorname");
+    const QString name = text(r, "MitgliedsName") + (vorname.isEmpty() ? QString() : QStringLiteral(", ") + vorname);
+
+    if (istAusweis(vorlage)) {
+        const QString n = QString::number(etikett);
+        return Textmarkenwerte{
+            {QStringLiteral("Tm_Anrede") + n, text(r, "Anrede")},
+            {QStringLiteral("Tm_Name") + n, name},
+            {QStringLiteral("Tm_Anschrift") + n, text(r, "Strasse") + u' ' + plzOrt(r)},
+            {QStringLiteral("Tm_MitgliedsNr") + n, text(r, "MitgliederID")},
+            {QStringLiteral("Tm_Geburtsdatum") + n, datum(r, "Geburtsdatum")},
+            {QStringLiteral("Tm_Eintrittsdatum") + n, datum(r, "GueltigAb")},
+        };
+    }
+
+    const QString pAnrede = text(r, "PAnrede");
+    const bool gebuehr = r.Feld(QStringLiteral("BearbeitungsgebuehrJN")).alsBool();
+    const data::Wert gebuehrWert = r.Feld(QStringLiteral("Bearbeitungsbetrag"));
+    return Textmarkenwerte{
+        {QStringLiteral("Tm_Anrede"), text(r, "Anrede")},
+        {QStringLiteral("Tm_Name"), name},
+        {QStringLiteral("Tm_Mitgliedsnummer"), text(r, "MitgliederID")},
+        {QStringLiteral("Tm_Datum"), heuteText(heute)},
+        {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
+        {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
+        {QStringLiteral("TM_PersönlicheAnrede"),
+            pAnrede.isEmpty() ? QStringLiteral("Sehr geehrte Damen und Herren") : pAnrede},
+        {QStringLiteral("Tm_Austrittsdatum"), datum(r, "Austrittsdatum")},
+        {QStringLiteral("Tm_DatumEinzugsermächtigung"), heuteText(heute)},
+        {QStringLiteral("Tm_NameVorname"), text(r, "MitgliedsName") + QStringLiteral(", ") + vorname},
+        {QStringLiteral("Tm_NameBank"), text(r, "Bankname")},
+        {QStringLiteral("Tm_Kontonummer"), text(r, "Konto")},
+        {QStringLiteral("Tm_BLZ"), text(r, "BLZ")},
+        {QStringLiteral("Tm_IBAN"), text(r, "IBAN")},
+        {QStringLiteral("Tm_Ort"), text(r, "Ort") + QStringLiteral(", den:")},
+        {QStringLiteral("Tm_Monatsbeitrag"), betrag(cent(r, "Mitgliedsbetrag"))},
+        {QStringLiteral("Tm_Monatsbeitrag1"), betrag(cent(r, "Mitgliedsbetrag1"))},
+        {QStringLiteral("Tm_Quartal"), text(r, "Einzugsbezeichnung")},
+        {QStringLiteral("Tm_Abbuchungsdatum"), datum(r, "GueltigAb")},
+        {QStringLiteral("Tm_Abbuchungsbetrag"),
+            betrag(cent(r, "Mitgliedsbetrag") + (gebuehr ? cent(r, "Bearbeitungsbetrag") : 0))},
+        {QStringLiteral("TM_Bearbeitungsgebuehr"),
+            gebuehr ? QStringLiteral("(inkl. € ")
+                    + (gebuehrWert.istNull() ? QStringLiteral("0") : platform::WertFormatieren(gebuehrWert))
+                    + QStringLiteral(" einmaligem Verwaltungsbeitrag)")
+                    : QString()},
+    };
+}
+
+std::optional<Textmarkenwerte> MahnungTextmarken(
+    data::Verbindung& v, qint32 firmenID, qint32 mitgliederID, qint32 dtaIndex, const QDate& heute)
+{
+    const auto zeile = ersteZeile(v, QStringLiteral("qryprmMahnungInWord"),
+        {{QStringLiteral("prmFirmenID"), firmenID}, {QStringLiteral("prmMitgliederID"), mitgliederID},
+            {QStringLiteral("prmDTAIndex"), dtaIndex}});
+    if (!zeile)
+        return std::nullopt;
+    const data::Recordset& r = *zeile;
+    return Textmarkenwerte{
+        {QStringLiteral("TM_Mitgliedsnummer"), text(r, "MitgliederID")},
+        {QStringLiteral("TM_Datum"), heuteText(heute)},
+        {QStringLiteral("Tm_Anrede"), text(r, "Anrede")},
+        {QStringLiteral("Tm_Name"), text(r, "MitgliedsName") + QStringLiteral(", ") + text(r, "Vorname")},
+        {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
+        {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
+        {QStringLiteral("Tm_Betrag"), betrag(cent(r, "RueckbuchungsBetrag"))},
+        {QStringLiteral("TM_PersönlicheAnrede"), text(r, "PAnrede")},
+        {QStringLiteral("TM_Zahlungsdatum"), heuteText(heute.addDays(10))},
+        {QStringLiteral("TM_Zusatzkosten"), betrag(cent(r, "ZusatzBetrag"))},
+        {QStringLiteral("TM_GesamtBetrag"), betrag(cent(r, "RueckbuchungsBetrag") + cent(r, "ZusatzBetrag"))},
+    };
+}
+
+std::optional<Textmarkenwerte> SpendenquittungTextmarken(
+    data::Verbindung& v, qint32 firmenID, qint32 mitgliederID, const QDate& heute)
+{
+    const auto zeile = ersteZeile(v, QStringLiteral("qryprmSpendenquittung"),
+        {{QStringLiteral("prmFirmenID"), firmenID}, {QStringLiteral("prmMitgliederID"), mitgliederID}});
+    if (!zeile)
+        return std::nullopt;
+    const data::Recordset& r = *zeile;
+    return Textmarkenwerte{
+        {QStringLiteral("Tm_Anrede"), text(r, "Anrede")},
+        {QStringLiteral("Tm_Name"), text(r, "MitgliedsName") + QStringLiteral(", ") + text(r, "Vorname")},
+        {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
+        {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
+        {QStringLiteral("Tm_betrag"), betrag(cent(r, "Betrag"))},
+        {QStringLiteral("Tm_Zustelldatum"), datum(r, "Wertzustelldatum")},
+        {QStringLiteral("Tm_DatumOrt"), text(r, "FOrt") + QStringLiteral(", ") + heuteText(heute)},
+    };
+}
+
+QString MahnungVorlage(const QString& stufe)
+{
+    for (int n = 1; n <= 3; ++n)
+        if (stufe == QStringLiteral("Stufe %1").arg(n))
+            return QStringLiteral("Mahnung_Stufe%1.doc").arg(n);
+    return {};
+}
+
+QString SpendenquittungVorlage(int art)
+{
+    if (art == 1)
+        return QStringLiteral("Spendenquittung.doc");
+    if (art == 2)
+        return QStringLiteral("Spendenquittung_Geldzuwendnung.doc");
+    return {};
+}
+
+bool BriefDrucken(const BriefUmgebung& u, const QString& vorlage, qint32 firmenID, qint32 mitgliederID, int etikett,
+    const QString& dokumentPfad)
+{
+    std::optional<Textmarkenwerte> werte;
+    {
+        data::Verbindung v(u.quelle);
+        werte = BriefTextmarken(v, vorlage, firmenID, mitgliederID, etikett, heute(u));
+    }
+    if (!werte)
+        return false;
+    return ausgeben(u, QStringLiteral("Fehler"), vorlage, *werte, dokumentPfad);
+}
+
+bool MahnungDrucken(const BriefUmgebung& u, qint32 firmenID, qint32 mitgliederID, qint32 dtaIndex, const QString& stufe)
+{
+    std::optional<Textmarkenwerte> werte;
+    {
+        data::Verbindung v(u.quelle);
+        werte = MahnungTextmarken(v, firmenID, mitgliederID, dtaIndex, heute(u));
+    }
+    if (!werte)
+        return false;
+    return ausgeben(u, {}, MahnungVorlage(stufe), *werte);
+}
+
+bool SpendenquittungDrucken(const BriefUmgebung& u, int art, qint32 firmenID, qint32 mitgliederID)
+{
+    std::optional<Textmarkenwerte> werte;
+    {
+        data::Verbindung v(u.quelle);
+        werte = SpendenquittungTextmarken(v, firmenID, mitgliederID, heute(u));
+    }
+    if (!werte)
+        return false;
+    return ausgeben(u, {}, SpendenquittungVorlage(art), *werte);
+}
+
+} // namespace korvella::output

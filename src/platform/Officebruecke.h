@@ -1,0 +1,63 @@
+#pragma once
+
+#include "BerichtDrucker.h"
+
+#include "core/Programmordner.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace korvella::platform {
+
+// The office suite could not be started (missing, not executable) or did not do its work.
+struct OfficeFehler : std::runtime_error {
+    enum class Art { NichtGestartet, Fehlgeschlagen };
+    OfficeFehler(Art art, const QString& text)
+        : std::runtime_error(text.toStdString())
+        , art(art)
+    {
+    }
+    Art art;
+};
+
+// Prints letters and turns them into PDF through the office suite, run without a window and with
+// a profile folder of its own, so that a suite the user has open is neither used nor disturbed.
+// Each call waits for the suite to finish (the print job handed over, the file written) while the
+// program's windows keep answering; a call that takes longer than the time limit is stopped.
+class Officebruecke {
+public:
+    // Installation settings: the program (a name found on PATH, or a full path) and the time
+    // limit of one call in seconds.
+    static inline const QString ProgrammEinstellung = QStringLiteral("Office/Programm");
+    static inline const QString ZeitlimitEinstellung = QStringLiteral("Office/Zeitlimit");
+    static inline const QString StandardProgramm = QStringLiteral("soffice");
+    static constexpr int StandardZeitlimit = 120;
+
+    explicit Officebruecke(const QString& programm = StandardProgramm, int zeitlimitSekunden = StandardZeitlimit);
+    static Officebruecke ausEinstellungen(const core::Programmordner& ordner);
+
+    // The program's full path; empty when it cannot be found or run.
+    QString programmPfad() const;
+    bool verfuegbar() const { return !programmPfad().isEmpty(); }
+
+    // Writes the document as PDF to `pdf` (replacing a file there). Throws OfficeFehler.
+    void AlsPdf(const QString& dokument, const QString& pdf) const;
+    // A legacy document converted once: the .docx beside it, made when it is not there yet.
+    // Throws OfficeFehler.
+    QString AlsDocx(const QString& dokument) const;
+    // Prints the document on the print target: on a printer through the suite, or into the PDF
+    // folder as "<name>_<time stamp>.pdf". Returns the job ("printer: name") or the file written.
+    // Throws OfficeFehler; a printer that is not set up fails before the suite starts.
+    QString Drucken(const QString& dokument, const BerichtDruckziel& ziel) const;
+
+private:
+    void ausfuehren(const QStringList& argumente) const;
+    QString inOrdnerUmwandeln(const QString& dokument, const QString& format, const QString& endung) const;
+
+    QString m_programm;
+    int m_zeitlimit;
+};
+
+} // namespace korvella::platform
