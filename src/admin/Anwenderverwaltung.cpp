@@ -11,9 +11,10 @@ namespace {
 
 const QString Administrator = QStringLiteral("Administrator");
 
+// Names are stored trimmed; blanks around a typed name do not make it another user.
 bool gleicherName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Compares without stopping at the first difference, so that the time taken says nothing
@@ -43,7 +44,7 @@ Zeile anwenderLesen(data::Verbindung& v, const QString& name)
 {
     const data::Ergebnis e = v.Abfragen(
         QStringLiteral("SELECT Anwender, AdminRechte, Passwort FROM Anwender WHERE lower(Anwender) = lower(:name)"),
-        {{QStringLiteral("name"), name}});
+        {{QStringLiteral("name"), name.trimmed()}});
     if (e.zeilen.empty())
         return {};
     const auto& z = e.zeilen.front();
@@ -134,7 +135,7 @@ AnwenderErgebnis AnwenderLoeschen(data::Verbindung& v, const AngemeldeterAnwende
     if (vorhanden.gefunden && vorhanden.administrator && andereAdministratoren(v, name) == 0)
         return AnwenderErgebnis::LetzterAdministrator;
     v.Ausfuehren(QStringLiteral("DELETE FROM Anwender WHERE lower(Anwender) = lower(:name)"),
-                 {{QStringLiteral("name"), name}});
+                 {{QStringLiteral("name"), name.trimmed()}});
     t.Commit();
     return AnwenderErgebnis::Geloescht;
 }
@@ -157,6 +158,23 @@ bool EntsperrenPruefen(data::Verbindung& v, const QString& angemeldeterName, con
                                QStringLiteral("Programmsperre: Entsperren mit dem Namen \"%1\" abgelehnt").arg(name),
                                QStringLiteral("EntsperrenPruefen"), QDateTime::currentDateTime(), angemeldeterName);
     return false;
+}
+
+bool EntsperrenPruefen(const data::Datenquelle& quelle, const QString& angemeldeterName,
+                       const QString& anmeldeKennwort, const QString& name, const QString& kennwort)
+{
+    const bool eigenerName = gleichKonstanteZeit(name, angemeldeterName);
+    const bool eigenesKennwort = gleichKonstanteZeit(kennwort, anmeldeKennwort);
+    if (eigenerName && eigenesKennwort)
+        return true;
+    try {
+        data::Verbindung v(quelle);
+        return EntsperrenPruefen(v, angemeldeterName, anmeldeKennwort, name, kennwort);
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(quelle, f, QStringLiteral("Entsperren abgelehnt"),
+                                       QStringLiteral("EntsperrenPruefen"), angemeldeterName);
+        return false;
+    }
 }
 
 } // namespace korvella::admin

@@ -47,4 +47,10 @@ bool AnwenderLoeschbar(const AngemeldeterAnwender& angemeldet, const QString& na
 bool EntsperrenPruefen(data::Verbindung& v, const QString& angemeldeterName, const QString& anmeldeKennwort,
                        const QString& name, const QString& kennwort);
 
+// The same for the lock window: the own password is checked without the database, so that the
+// program can be unlocked even while the database cannot be reached; only an administrator's
+// attempt opens a connection. A failing connection refuses that attempt and is logged.
+bool EntsperrenPruefen(const data::Datenquelle& quelle, const QString& angemeldeterName,
+                       const QString& anmeldeKennwort, const QString& name, const QString& kennwort);
+
 } // namespace korvella::admin

@@ -47,7 +47,9 @@ void AnmeldungUebernehmen(Anmeldezustand& zustand, const QString& gelisteterName
     const Anwenderdaten& daten, const QDateTime& jetzt)
 {
     zustand.Anwender = gelisteterName;
-    zustand.Kennwort = kennwort;
+    // An unshared copy: the wipe at the end skips buffers that other strings still hold.
+    zustand.KennwortLoeschen();
+    zustand.Kennwort = QString(kennwort.constData(), kennwort.size());
     zustand.AdminRechte = daten.adminRechte;
     zustand.Angemeldet = true;
     zustand.NaechsteTerminpruefung = jetzt;

@@ -3,6 +3,7 @@
 #include "frmLogin.h"
 #include "frmMDI.h"
 
+#include "admin/ui/frmDatenverknuepfung.h"
 #include "core/ui/Meldung.h"
 #include "shell/Kennwortspeicher.h"
 #include "shell/Verbindungspruefung.h"
@@ -13,9 +14,20 @@ Programmstart::Programmstart(const core::Programmordner& ordner, Optionen option
     : m_umgebung(std::make_unique<Programmumgebung>(ordner))
     , m_optionen(std::move(optionen))
 {
+    if (!m_optionen.verknuepfungOeffnen)
+        m_optionen.verknuepfungOeffnen = DatenverknuepfungOeffnen;
 }
 
 Programmstart::~Programmstart() = default;
+
+void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart)
+{
+    if (hauptfenster.KindfensterAktivieren(QStringLiteral("frmDatenverknuepfung")))
+        return;
+    // Fixed size: no maximise button.
+    hauptfenster.KindfensterZeigen(new admin::frmDatenverknuepfung(hauptfenster.umgebung().ordner, beimStart),
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
 
 Programmstart::Ergebnis Programmstart::starten()
 {
@@ -37,8 +49,7 @@ Programmstart::Ergebnis Programmstart::starten()
 
     if (!VerbindungPruefen(u.quelle)) {
         core::Meldung::information(m_hauptfenster.get(), VerbindungFehltMeldung);
-        if (m_optionen.verknuepfungOeffnen)
-            m_optionen.verknuepfungOeffnen(*m_hauptfenster, true);
+        m_optionen.verknuepfungOeffnen(*m_hauptfenster, true);
         return Ergebnis::NurVerknuepfen;
     }
 

@@ -17,7 +17,7 @@ public:
     struct Optionen {
         Kennwortspeicher* kennwortspeicher = nullptr;
         // The database-linking window, opened when the connection check fails; `beimStart` is the
-        // start-up relink flag.
+        // start-up relink flag. Unset: DatenverknuepfungOeffnen.
         std::function<void(frmMDI& hauptfenster, bool beimStart)> verknuepfungOeffnen;
         bool mitSplash = true;
     };
@@ -45,6 +45,9 @@ private:
     std::unique_ptr<frmMDI> m_hauptfenster;
     int m_beendenCode = 0;
 };
+
+// Opens the linking window "Datenverknüpfung [Client]" as a child of the main window.
+void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart);
 
 inline const QString AnmeldungAbgebrochenMeldung = QStringLiteral("Anwender unbekannt!\r\nProgramm wird beendet.");
 

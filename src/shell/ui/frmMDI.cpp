@@ -7,6 +7,7 @@
 #include "frmBackground.h"
 #include "frmSplash.h"
 
+#include "admin/ui/frmProgrammSperren.h"
 #include "core/Anmeldeprotokoll.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Statusleiste.h"
@@ -175,8 +176,9 @@ void frmMDI::ErinnerungStarten()
 
 void frmMDI::TerminPruefen(const QDateTime& jetzt)
 {
-    // While the message is open the timer goes on ticking; one message at a time.
-    if (m_meldungOffen)
+    // While the message is open the timer goes on ticking; one message at a time. While the
+    // program is locked a due appointment waits: its text would show over the lock.
+    if (m_meldungOffen || m_gesperrt)
         return;
     const std::optional<QString> meldung = m_erinnerung.pruefen(m_umgebung.anmeldung, m_umgebung.quelle, jetzt);
     if (!meldung)
@@ -200,6 +202,19 @@ void frmMDI::DruckerEinrichten()
     core::Installationseinstellungen(m_umgebung.ordner)
         .setzeWert(platform::BerichtDruckziel::Einstellung, ziel.alsText());
     m_umgebung.bericht.druckziel = ziel;
+}
+
+void frmMDI::ProgrammSperren()
+{
+    if (m_gesperrt)
+        return;
+    m_gesperrt = true;
+    {
+        admin::frmProgrammSperren sperre(m_umgebung.quelle, m_umgebung.anmeldung.Anwender,
+            m_umgebung.anmeldung.Kennwort, this);
+        sperre.exec();
+    }
+    m_gesperrt = false;
 }
 
 void frmMDI::geometrieLaden()
@@ -232,6 +247,10 @@ void frmMDI::geometrieSpeichern()
 
 void frmMDI::closeEvent(QCloseEvent* ereignis)
 {
+    if (m_gesperrt) {
+        ereignis->ignore();
+        return;
+    }
     if (!m_geschlossen) {
         m_geschlossen = true;
         m_erinnerungsTimer.stop();

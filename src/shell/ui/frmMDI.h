@@ -63,6 +63,11 @@ public:
     // The printer set-up dialog; the printer chosen becomes the program's print target.
     void DruckerEinrichten();
 
+    // The program lock: returns once the password is typed again. Meanwhile nothing else can be
+    // used, the main window does not close and the reminder stays silent.
+    void ProgrammSperren();
+    bool gesperrt() const { return m_gesperrt; }
+
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
 
@@ -80,6 +85,7 @@ private:
     Terminerinnerung m_erinnerung;
     bool m_meldungOffen = false;
     bool m_geschlossen = false;
+    bool m_gesperrt = false;
 };
 
 } // namespace korvella::shell

@@ -269,8 +269,9 @@ void TestFrmMDI::befehleDurchgehen()
     const QStringList eintraege = mdi.befehle().schluessel();
     QCOMPARE(QSet<QString>(knoepfe.begin(), knoepfe.end()), QSet<QString>(eintraege.begin(), eintraege.end()));
 
-    // Buttons that leave the program's windows (dialogs of the desktop, other programs, the end).
-    const QSet<QString> aussen{"Druckereinstellung", "Beenden", "Taschenrechner", "Hilfe"};
+    // Buttons that leave the program's windows (dialogs of the desktop, other programs, the end, the
+    // modal program lock, whose tests are those of the lock window).
+    const QSet<QString> aussen{"Druckereinstellung", "Beenden", "Taschenrechner", "Hilfe", "Sperren"};
     for (const QString& schluessel : std::as_const(knoepfe)) {
         if (aussen.contains(schluessel))
             continue;
@@ -291,8 +292,6 @@ void TestFrmMDI::befehleDurchgehen()
         QVERIFY2(aktiv && aktiv->widget(), qPrintable(schluessel));
         QCOMPARE(aktiv->widget()->objectName(), eintrag->fenster);
     }
-    QCOMPARE(meldungen.texte().filter(QStringLiteral("Sperren")).size(), 1);
-    QCOMPARE(meldungen.texte().filter(QStringLiteral("frmProgrammSperren")).size(), 1);
     // A second click brings the open window to the front instead of opening another.
     const int offen = int(mdi.bereich()->subWindowList().size());
     r->knopf(QStringLiteral("Kalender"))->click();
