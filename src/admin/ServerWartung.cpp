@@ -35,6 +35,14 @@ bool ServerDatenbankErzeugen(const ServerAdresse& adresse, const QString& kennwo
     return true;
 }
 
+void ServerDatenbankKopieren(const ServerAdresse& vorlage, const ServerAdresse& ziel, const QString& kennwort)
+{
+    data::Verbindung::PoolLeeren();
+    data::Verbindung w = wartung(ziel, kennwort);
+    // Both names passed ServerAdresse's check, so quoting them is all they need.
+    w.Ausfuehren(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(ziel.datenbank(), vorlage.datenbank()));
+}
+
 void ServerDatenbankLoeschen(const ServerAdresse& adresse, const QString& kennwort)
 {
     // Pooled connections of this process would keep the database in use.

@@ -9,6 +9,10 @@ namespace korvella::admin {
 // false when it exists already (then nothing is changed).
 bool ServerDatenbankErzeugen(const ServerAdresse& adresse, const QString& kennwort);
 
+// Creates the database of `ziel` as a copy of the database of `vorlage` on the same server; nobody
+// may be connected to `vorlage` meanwhile. Much faster than building a data set anew.
+void ServerDatenbankKopieren(const ServerAdresse& vorlage, const ServerAdresse& ziel, const QString& kennwort);
+
 // Drops the database of `adresse`, closing this process's pooled connections first and ending
 // other sessions on it.
 void ServerDatenbankLoeschen(const ServerAdresse& adresse, const QString& kennwort);

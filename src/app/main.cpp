@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <unistd.h>
+
 using namespace korvella;
 
 namespace {
@@ -26,6 +28,12 @@ void deutscheOberflaeche(QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    // The web window's engine shares its GL contexts with the widgets; this must be set first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The browser engine refuses to start as root while its sandbox is on, and the sandbox
+    // cannot work for root anyway; every other user keeps it.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvella"));
     QApplication::setApplicationName(QStringLiteral("Korvella"));

@@ -5,6 +5,7 @@
 #include "admin/Datenbestand.h"
 #include "data/DbFehler.h"
 #include "data/Verbindung.h"
+#include "platform/Handbuch.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -52,6 +53,12 @@ int init(const Argumente& a)
     const core::Programmordner ordner = ordnerVon(a);
     admin::DatenbestandAnlegen(ordner, o);
     QTextStream(stdout) << "Datenbestand angelegt: " << ordner.datenbankPfad() << Qt::endl;
+    // The data set stands without the manual; the program offers to write it again later.
+    try {
+        QTextStream(stdout) << "Benutzerhandbuch: " << platform::HandbuchBereitstellen(ordner.hilfeOrdner()) << Qt::endl;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "Hinweis: " << QString::fromStdString(e.what()) << Qt::endl;
+    }
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Argumente.h"
 #include "BerichtBefehle.h"
+#include "BriefBefehle.h"
+#include "IbanBefehle.h"
 #include "SepaBefehle.h"
 
 #include "data/DbFehler.h"
@@ -61,23 +63,36 @@ Argumente zerlegen(const Befehl& befehl, const QStringList& roh)
     return a;
 }
 
+// The GUI application's note about a missing runtime folder (usual for root and cron jobs) means
+// nothing for a tool that never shows a window, and it would spoil the tool's one-line errors.
+void meldungFiltern(QtMsgType typ, const QMessageLogContext& kontext, const QString& text)
+{
+    if (typ == QtWarningMsg && text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"))
+        return;
+    qt_message_output(typ, kontext, text);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Reports need fonts and therefore a GUI application (offscreen: the tool never opens a
-    // window); every other command stays a plain console program.
-    const bool bericht = argc > 1 && qstrcmp(argv[1], "bericht") == 0;
-    if (bericht && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qInstallMessageHandler(meldungFiltern);
+    // Reports, letters and the user manual need fonts and therefore a GUI application (offscreen:
+    // the tool never opens a window); every other command stays a plain console program.
+    const bool grafisch = argc > 1
+        && (qstrcmp(argv[1], "bericht") == 0 || qstrcmp(argv[1], "brief") == 0 || qstrcmp(argv[1], "init") == 0);
+    if (grafisch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app
-        = bericht ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        = grafisch ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
 
     QList<Befehl> befehle = DatenbestandBefehle();
     befehle += ServerBefehle();
     befehle += BerichtBefehle();
     befehle += SepaBefehle();
+    befehle += IbanBefehle();
+    befehle += BriefBefehle();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {

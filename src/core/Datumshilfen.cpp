@@ -95,9 +95,9 @@ Auswahlliste WochentageAnzeigen(const QDate& heute)
     Auswahlliste l;
     l.zeilen = {QStringLiteral("Sonntag"), QStringLiteral("Montag"), QStringLiteral("Dienstag"),
         QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"), QStringLiteral("Freitag"), QStringLiteral("Samstag")};
-    // Qt counts Monday 1 … Sunday 7; the list starts with Sunday.
-    const int tag = heute.dayOfWeek();
-    l.auswahl = tag == Qt::Sunday ? -1 : tag;
+    // Qt counts Monday 1 … Sunday 7; the list starts with Sunday. (A Sunday used to leave the
+    // field as it was, so an invoice written on a Sunday kept a stale weekday.)
+    l.auswahl = heute.dayOfWeek() % 7;
     return l;
 }
 

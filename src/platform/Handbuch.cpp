@@ -56,4 +56,16 @@ void HandbuchErzeugen(const QString& markdownPfad, const QString& pdfPfad)
         fehlschlag(QStringLiteral("\"%1\" kann nicht geschrieben werden: %2").arg(pdfPfad, ziel.errorString()));
 }
 
+QString MitgeliefertesHandbuch()
+{
+    return QStringLiteral(":/handbuch/Benutzerhandbuch.md");
+}
+
+QString HandbuchBereitstellen(const QString& hilfeOrdner)
+{
+    const QString pdf = QDir(hilfeOrdner).filePath(QStringLiteral("Benutzerhandbuch.pdf"));
+    HandbuchErzeugen(MitgeliefertesHandbuch(), pdf);
+    return pdf;
+}
+
 } // namespace korvella::platform

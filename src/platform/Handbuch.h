@@ -10,4 +10,10 @@ namespace korvella::platform {
 // std::runtime_error with a German message.
 void HandbuchErzeugen(const QString& markdownPfad, const QString& pdfPfad);
 
+// The manual shipped with the program, as a resource path for HandbuchErzeugen.
+QString MitgeliefertesHandbuch();
+
+// Writes the shipped manual as Benutzerhandbuch.pdf into `hilfeOrdner`; returns the PDF's path.
+QString HandbuchBereitstellen(const QString& hilfeOrdner);
+
 } // namespace korvella::platform

@@ -5,6 +5,7 @@
 #include "data/Verbindung.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -145,7 +146,12 @@ void TestInit::befehle()
     QFETCH(QString, erwartet);
     QTemporaryDir temp;
     const QString wurzel = temp.filePath(QStringLiteral("d"));
-    QCOMPARE(adminAufruf({"init", "--datadir", wurzel}).code, 0);
+    const Lauf init = adminAufruf({"init", "--datadir", wurzel});
+    QCOMPARE(init.code, 0);
+    // The shipped manual becomes the PDF the Hilfe button opens.
+    QFile handbuch(wurzel + QStringLiteral("/Hilfe/Benutzerhandbuch.pdf"));
+    QVERIFY2(handbuch.open(QIODevice::ReadOnly), qPrintable(init.fehler));
+    QVERIFY(handbuch.read(5) == "%PDF-");
     for (QString& a : argumente)
         a.replace(u'@', wurzel);
     erwartet.replace(u'@', wurzel);

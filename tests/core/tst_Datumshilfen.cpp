@@ -126,7 +126,7 @@ void TestDatumshilfen::wochentage_data()
     QTest::addColumn<QString>("angezeigt");
     QTest::newRow("Montag") << QDate(2015, 5, 18) << "Montag";
     QTest::newRow("Samstag") << QDate(2015, 5, 23) << "Samstag";
-    QTest::newRow("Sonntag laesst den Text") << QDate(2015, 5, 24) << "";
+    QTest::newRow("Sonntag") << QDate(2015, 5, 24) << "Sonntag";
 }
 
 void TestDatumshilfen::wochentage()
@@ -135,10 +135,7 @@ void TestDatumshilfen::wochentage()
     QFETCH(QString, angezeigt);
     const core::Auswahlliste l = core::WochentageAnzeigen(heute);
     QCOMPARE(l.zeilen, (QStringList{"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"}));
-    if (angezeigt.isEmpty())
-        QCOMPARE(l.auswahl, -1);
-    else
-        QCOMPARE(l.zeilen.value(l.auswahl), angezeigt);
+    QCOMPARE(l.zeilen.value(l.auswahl), angezeigt);
 }
 
 QTEST_GUILESS_MAIN(TestDatumshilfen)

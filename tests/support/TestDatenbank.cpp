@@ -1,11 +1,13 @@
 #include "TestDatenbank.h"
 
 #include "admin/ServerDatenbank.h"
+#include "admin/ServerWartung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUuid>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -46,6 +48,46 @@ const core::Programmordner& vorlage(const admin::InitOptionen& o)
     return it->second.second;
 }
 
+QString serverName(const QString& art)
+{
+    return QStringLiteral("korvella_%1_").arg(art) + QUuid::createUuid().toString(QUuid::Id128).left(16);
+}
+
+// On the server the same: one template database per set of options and process, copied by the
+// server for every test; the templates are dropped when the process ends.
+QStringList& servervorlagen()
+{
+    static QStringList urls;
+    return urls;
+}
+
+void servervorlagenEntfernen()
+{
+    for (const QString& url : servervorlagen()) {
+        try {
+            admin::ServerDatenbankEntfernen(url, qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"));
+        } catch (const std::exception&) {
+            // The throw-away cluster goes away with the test run anyway.
+        }
+    }
+}
+
+QString servervorlage(const admin::InitOptionen& o)
+{
+    static std::map<QString, QString> vorlagen;
+    const QString schluessel = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
+    auto it = vorlagen.find(schluessel);
+    if (it == vorlagen.end()) {
+        const QString url = mitDatenbank(serverBasisUrl(), serverName(QStringLiteral("vorlage")));
+        admin::ServerDatenbankAnlegen(url, qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"), o);
+        if (servervorlagen().isEmpty())
+            std::atexit(servervorlagenEntfernen);
+        servervorlagen().append(url);
+        it = vorlagen.emplace(schluessel, url).first;
+    }
+    return it->second;
+}
+
 void kopieren(const QString& von, const QString& nach)
 {
     QDir().mkpath(nach);
@@ -76,11 +118,11 @@ TestDatenbank::TestDatenbank(const admin::InitOptionen& optionen)
         QFile::setPermissions(m_ordner.iniPfad(), QFile::ReadOwner | QFile::WriteOwner);
         return;
     }
-    const QString name = QStringLiteral("korvella_test_")
-                         + QUuid::createUuid().toString(QUuid::Id128).left(16);
-    m_serverUrl = mitDatenbank(serverBasisUrl(), name);
+    const QString vorlageUrl = servervorlage(optionen);
+    m_serverUrl = mitDatenbank(serverBasisUrl(), serverName(QStringLiteral("test")));
     kopieren(vorlage(admin::InitOptionen{}).wurzel(), m_ordner.wurzel());
-    admin::ServerDatenbankAnlegen(m_serverUrl, qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"), optionen);
+    admin::ServerDatenbankKopieren(admin::ServerAdresse::lesen(vorlageUrl), admin::ServerAdresse::lesen(m_serverUrl),
+        qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"));
     core::Installationseinstellungen(m_ordner).setzeWert(QStringLiteral("Server/Url"), m_serverUrl);
     core::Installationseinstellungen(m_ordner).setzeWert(QStringLiteral("Server/Kennwort"),
                                                         qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"));

@@ -549,6 +549,9 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
         v->fehler(rc, QStringLiteral("Öffnen"));
     }
     v->ausfuehrenIntern(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Every page read from disk is decrypted and checked; a larger page cache (32 MB instead of
+    // the engine's 2 MB) keeps the member table's pages of a pooled connection decrypted.
+    v->ausfuehrenIntern(QStringLiteral("PRAGMA cache_size=-32768"));
     sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLower, nullptr, nullptr);
     sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnUpper, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr);
