@@ -55,6 +55,7 @@ void Recordset::laden()
         m_spalten.removeFirst();
     m_index.clear();
     m_exakt.clear();
+    m_literale.fill(Literal{});
     for (int i = 0; i < m_spalten.size(); ++i) {
         const QString key = m_spalten[i].toLower();
         if (!m_index.contains(key))
@@ -181,6 +182,25 @@ const Recordset::Zeile& Recordset::aktuelleZeile() const
 }
 
 int Recordset::spaltenIndex(const QString& name) const
+{
+    // Loops read fields by literal names (QStringLiteral), whose text lives in static storage:
+    // its address identifies the name for the set's lifetime, so no hash is needed per row.
+    // Heap strings are never cached, since a freed buffer may come back with another name.
+    const bool literal = !name.isNull() && !name.data_ptr().isMutable(); // no header: static text
+    if (literal) {
+        for (const Literal& l : m_literale)
+            if (l.text == name.constData() && l.laenge == name.size())
+                return l.spalte;
+    }
+    const int spalte = spaltenIndexSuchen(name);
+    if (literal) {
+        m_literale[m_naechstesLiteral] = Literal{name.constData(), name.size(), spalte};
+        m_naechstesLiteral = (m_naechstesLiteral + 1) % m_literale.size();
+    }
+    return spalte;
+}
+
+int Recordset::spaltenIndexSuchen(const QString& name) const
 {
     const auto exakt = m_exakt.constFind(name);
     if (exakt != m_exakt.constEnd())

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace korvella::data {
 
 // A set of rows read from a table, an SQL text or a stored query, with a current row.
@@ -71,6 +73,7 @@ private:
     Recordset() = default;
     void laden();
     int spaltenIndex(const QString& name) const;
+    int spaltenIndexSuchen(const QString& name) const;
     const Zeile& aktuelleZeile() const;
     void pruefeOffen() const;
     void pruefeAenderbar() const;
@@ -85,6 +88,13 @@ private:
     QStringList m_spalten;
     QHash<QString, int> m_exakt; // name as spelt by the engine -> column (the usual hit)
     QHash<QString, int> m_index; // lower-case name -> column
+    struct Literal {
+        const QChar* text = nullptr;
+        qsizetype laenge = 0;
+        int spalte = 0;
+    };
+    mutable std::array<Literal, 8> m_literale{}; // recently used literal names -> column
+    mutable size_t m_naechstesLiteral = 0;
     mutable std::vector<Zeile> m_zeilen;
     int m_pos = 0;
     bool m_geloescht = false;

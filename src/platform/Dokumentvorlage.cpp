@@ -207,13 +207,13 @@ struct Dokumentvorlage::Teil {
         const std::vector<XmlKnoten*> inhalt = ende ? laeufe(o, von, bis) : std::vector<XmlKnoten*>{};
 
         if (!inhalt.empty()) {
+            // Removed nodes live until the end: the document order still points at them.
+            std::vector<std::unique_ptr<XmlKnoten>> entfernt;
             XmlKnoten* erster = inhalt.front();
             for (size_t i = erster->kinder.size(); i-- > 0;)
                 if (erster->kinder[i]->name != n("rPr"))
-                    erster->kinder.erase(erster->kinder.begin() + static_cast<std::ptrdiff_t>(i));
+                    entfernt.push_back(erster->kinder[i]->herausnehmen());
             inhaltSchreiben(erster, wert);
-            // Removed nodes live until the end: the document order still points at them.
-            std::vector<std::unique_ptr<XmlKnoten>> entfernt;
             for (size_t i = 1; i < inhalt.size(); ++i)
                 entfernt.push_back(inhalt[i]->herausnehmen());
             // Paragraphs that lay wholly inside the bookmark go with their text; those inside a

@@ -164,6 +164,7 @@ public:
     explicit SqlCipherVerbindung(sqlite3* db) : m_db(db) {}
     ~SqlCipherVerbindung() override
     {
+        m_einfuegenStmt.reset();
         m_cache.clear();
         sqlite3_close_v2(m_db);
     }
@@ -234,6 +235,29 @@ public:
         case Wert::Typ::Zahl:
             sqlite3_bind_double(s, i, w.alsZahl());
             break;
+        case Wert::Typ::Datum: {
+            // The stored form YYYY-MM-DD, written straight into a buffer: bulk writes of dates
+            // would otherwise spend more time formatting than the engine spends storing them.
+            const QDate d = w.alsDatum();
+            const int jahr = d.year();
+            if (d.isValid() && jahr >= 1 && jahr <= 9999) {
+                char text[10];
+                const auto ziffern = [&text](int pos, int wert, int stellen) {
+                    for (int k = stellen - 1; k >= 0; --k, wert /= 10)
+                        text[pos + k] = static_cast<char>('0' + wert % 10);
+                };
+                ziffern(0, jahr, 4);
+                text[4] = '-';
+                ziffern(5, d.month(), 2);
+                text[7] = '-';
+                ziffern(8, d.day(), 2);
+                sqlite3_bind_text(s, i, text, 10, SQLITE_TRANSIENT);
+                break;
+            }
+            const QByteArray t = w.alsText().toUtf8();
+            sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
         case Wert::Typ::Bytes: {
             const QByteArray b = w.alsBytes();
             sqlite3_bind_blob(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -400,10 +424,29 @@ public:
                 m_einfuegenSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(name(tabelle), namen.join(u','), platz.join(u','));
             }
+            m_einfuegenStmt.reset();
             m_einfuegenTabelle = tabelle;
             m_einfuegenSpalten = spalten;
         }
-        positionellAusfuehren(m_einfuegenSql, werte, tabelle);
+        // ... and its prepared statement, outside the shared cache (no hashing of the text per row).
+        pruefeSchreibbar(m_einfuegenSql);
+        if (!m_einfuegenStmt) {
+            sqlite3_stmt* neu = nullptr;
+            const QByteArray text = m_einfuegenSql.toUtf8();
+            const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &neu, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(neu);
+                fehler(rc, m_einfuegenSql, tabelle);
+            }
+            m_einfuegenStmt = std::make_unique<Stmt>(neu);
+        }
+        sqlite3_stmt* st = m_einfuegenStmt->get();
+        for (size_t i = 0; i < werte.size(); ++i)
+            wertBinden(st, static_cast<int>(i + 1), werte[i]);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            fehler(rc, m_einfuegenSql, tabelle);
         return Wert(static_cast<qint64>(sqlite3_last_insert_rowid(m_db)));
     }
 
@@ -502,6 +545,7 @@ private:
     QString m_einfuegenTabelle;
     QStringList m_einfuegenSpalten;
     QString m_einfuegenSql;
+    std::unique_ptr<Stmt> m_einfuegenStmt;
     bool m_nurLesen = false;
     std::unordered_map<QString, std::unique_ptr<Stmt>> m_cache;
     std::vector<std::unique_ptr<Stmt>> m_eigene;
