@@ -48,6 +48,36 @@ bool keinDatensatz(const std::exception& fehler)
 
 } // namespace
 
+void FehlerMelden(QWidget* fenster, const std::exception& fehler)
+{
+    core::Meldung::fehler(
+        fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(fehler), QStringLiteral("FEHLER"));
+}
+
+Funktionsleiste FunktionsleisteAnhaengen(
+    QWidget* fenster, QVBoxLayout* layout, std::function<void(int richtung)> navigieren)
+{
+    Funktionsleiste leiste;
+    leiste.funktion = new QComboBox(fenster);
+    leiste.funktion->setObjectName(QStringLiteral("cmbFunktion"));
+    leiste.funktion->setToolTip(FunktionHinweis);
+    leiste.funktion->setMinimumWidth(200);
+    leiste.ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), fenster);
+    leiste.ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
+    leiste.ausfuehren->setAutoDefault(false);
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(leiste.funktion);
+    zeile->addWidget(leiste.ausfuehren);
+    zeile->addStretch(1);
+    layout->addLayout(zeile);
+    layout->addWidget(core::NavigationErstellen(fenster, std::move(navigieren)), 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    for (int i = 0; i < 2; ++i)
+        if (auto* k = fenster->findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i)))
+            k->setEnabled(false);
+    return leiste;
+}
+
 void NavigationAbgleichen(QWidget* fenster, const data::Recordset& datensatz)
 {
     const int position = datensatz.AbsolutePosition();
@@ -132,30 +162,15 @@ Stammdatenfenster::Stammdatenfenster(
     }
     raster->setColumnStretch(2, 1);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(FunktionHinweis);
-    m_funktion->setMinimumWidth(200);
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setAutoDefault(false);
-    auto* funktion = new QHBoxLayout;
-    funktion->addWidget(m_funktion);
-    funktion->addWidget(m_ausfuehren);
-    funktion->addStretch(1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(raster);
     layout->addSpacing(8);
-    layout->addLayout(funktion);
-    layout->addWidget(core::NavigationErstellen(this, [this](int r) { navigieren(r); }), 0, Qt::AlignLeft);
-    layout->addStretch(1);
+    const Funktionsleiste leiste = FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
 
     connect(m_funktion, &QComboBox::activated, this, &Stammdatenfenster::funktionGewaehlt);
     connect(m_ausfuehren, &QPushButton::clicked, this, &Stammdatenfenster::ausfuehren);
-    for (int i = 0; i < 2; ++i)
-        if (auto* k = findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i)))
-            k->setEnabled(false);
     setTabOrder(m_felder.last(), m_funktion);
     setTabOrder(m_funktion, m_ausfuehren);
     core::FormularEinrichten(this);
@@ -400,8 +415,7 @@ void Stammdatenfenster::fehlerZeigen(const std::exception& fehler, const QString
     core::FehlschlagProtokollieren(m_umgebung.quelle, fehler,
         QStringLiteral("Stammdaten konnten nicht gespeichert werden"), m_beschreibung.name + u'.' + vorgang,
         m_umgebung.anwender);
-    core::Meldung::fehler(
-        this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(fehler), QStringLiteral("FEHLER"));
+    FehlerMelden(this, fehler);
 }
 
 void Stammdatenfenster::closeEvent(QCloseEvent* ereignis)

@@ -7,11 +7,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace korvella::refdata {
 
@@ -34,6 +36,20 @@ inline const QString FunktionHinweis = QStringLiteral("Bitte wählen Sie eine Fu
 // Enables cmdNav(0) … cmdNav(3) by where the current row stands, after a save or a look-up moved
 // it: first and previous lead somewhere unless it is the first row, next and last unless the last.
 void NavigationAbgleichen(QWidget* fenster, const data::Recordset& datensatz);
+
+// "Fehler ist aufgetreten: " with the failure's text and the caption "FEHLER", as every
+// maintenance window reports a failure.
+void FehlerMelden(QWidget* fenster, const std::exception& fehler);
+
+// The rows under the fields of a maintenance window, appended to `layout`: the function box
+// (cmbFunktion) with "&Ausführen" (cmdAusfuehren), then the navigation buttons, first and previous
+// disabled until a row is shown.
+struct Funktionsleiste {
+    QComboBox* funktion = nullptr;
+    QPushButton* ausfuehren = nullptr;
+};
+Funktionsleiste FunktionsleisteAnhaengen(
+    QWidget* fenster, QVBoxLayout* layout, std::function<void(int richtung)> navigieren);
 
 // One edited field of a maintenance window (fields 1, 2, … after the key field 0).
 struct Feldbeschreibung {

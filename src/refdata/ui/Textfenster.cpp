@@ -95,8 +95,7 @@ void Textfenster::Aufruf(const QString& modus)
     try {
         m_daten = std::make_unique<Stammdaten>(m_umgebung.quelle, m_beschreibung.tabelle);
     } catch (const std::exception& f) {
-        core::Meldung::fehler(
-            this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
+        FehlerMelden(this, f);
     }
     show();
     if (m_daten && m_daten->anzahl() > 0)
@@ -158,8 +157,7 @@ bool Textfenster::speichern(bool neu)
     } catch (const std::exception& f) {
         core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Text konnte nicht gespeichert werden"),
             m_beschreibung.name + QStringLiteral(".Speichern"), m_umgebung.anwender);
-        core::Meldung::fehler(
-            this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
+        FehlerMelden(this, f);
         return false;
     }
     return true;
@@ -221,8 +219,7 @@ void Textfenster::entfernen()
         m_daten->loeschen();
         m_daten->neuLesen();
     } catch (const std::exception& f) {
-        core::Meldung::fehler(
-            this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
+        FehlerMelden(this, f);
         return;
     }
     if (m_daten->anzahl() > 0)

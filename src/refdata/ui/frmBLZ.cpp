@@ -41,12 +41,6 @@ Stammtabelle tabelle()
     return t;
 }
 
-void fehlerZeigen(QWidget* fenster, const std::exception& f)
-{
-    core::Meldung::fehler(
-        fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
-}
-
 } // namespace
 
 frmBLZ::frmBLZ(const StammdatenUmgebung& umgebung, QWidget* eltern)
@@ -86,31 +80,16 @@ frmBLZ::frmBLZ(const StammdatenUmgebung& umgebung, QWidget* eltern)
     }
     m_felder[1]->setMinimumWidth(300);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(FunktionHinweis);
-    m_funktion->setMinimumWidth(200);
-    auto* ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    ausfuehren->setAutoDefault(false);
-    auto* funktion = new QHBoxLayout;
-    funktion->addWidget(m_funktion);
-    funktion->addWidget(ausfuehren);
-    funktion->addStretch(1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rahmen);
-    layout->addLayout(funktion);
-    layout->addWidget(core::NavigationErstellen(this, [this](int r) { navigieren(r); }), 0, Qt::AlignLeft);
-    layout->addStretch(1);
+    const Funktionsleiste leiste = FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
+    m_funktion = leiste.funktion;
+    QPushButton* ausfuehren = leiste.ausfuehren;
 
     connect(m_funktion, &QComboBox::activated, this, &frmBLZ::funktionGewaehlt);
     connect(ausfuehren, &QPushButton::clicked, this, &frmBLZ::ausfuehren);
     connect(m_blz, &QComboBox::activated, this, [this](int i) { bankleitzahlGewaehlt(m_blz->spalte(i, 1)); });
     connect(m_blz->lineEdit(), &QLineEdit::returnPressed, this, [this] { bankleitzahlGewaehlt(m_blz->currentText()); });
-    for (int i = 0; i < 2; ++i)
-        if (auto* k = findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i)))
-            k->setEnabled(false);
     core::FormularEinrichten(this);
 }
 
@@ -126,7 +105,7 @@ void frmBLZ::Aufruf()
     try {
         m_daten = std::make_unique<Stammdaten>(m_umgebung.quelle, tabelle());
     } catch (const std::exception& f) {
-        fehlerZeigen(this, f);
+        FehlerMelden(this, f);
         return;
     }
     if (m_daten->anzahl() > 0)
@@ -179,7 +158,7 @@ void frmBLZ::bankleitzahlGewaehlt(const QString& blz)
             NavigationAbgleichen(this, m_daten->datensatz());
         }
     } catch (const std::exception& f) {
-        fehlerZeigen(this, f);
+        FehlerMelden(this, f);
     }
 }
 
@@ -209,7 +188,7 @@ void frmBLZ::ausfuehren()
         core::FehlschlagProtokollieren(m_umgebung.quelle, f,
             QStringLiteral("Bankleitzahl konnte nicht gespeichert werden"), QStringLiteral("frmBLZ.Speichern"),
             m_umgebung.anwender);
-        fehlerZeigen(this, f);
+        FehlerMelden(this, f);
         return;
     }
     zeigen();

@@ -48,8 +48,7 @@ bool frmBranchen::frei(const QString& meldung)
         vorhanden = core::WertVorhanden(umgebung().quelle, QStringLiteral("Branchen"), QStringLiteral("BranchenID"),
             QStringLiteral("Bezeichnung"), feldText(1), &fehler);
     } catch (const std::exception& f) {
-        core::Meldung::fehler(
-            this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
+        FehlerMelden(this, f);
         return false;
     }
     if (!fehler.isEmpty()) {

@@ -38,12 +38,6 @@ Stammtabelle tabelle()
     return t;
 }
 
-void fehlerZeigen(QWidget* fenster, const std::exception& f)
-{
-    core::Meldung::fehler(
-        fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
-}
-
 } // namespace
 
 frmPLZ::frmPLZ(const StammdatenUmgebung& umgebung, QWidget* eltern)
@@ -80,29 +74,14 @@ frmPLZ::frmPLZ(const StammdatenUmgebung& umgebung, QWidget* eltern)
         raster->addWidget(zeilen[i].second, i, 1, i == 1 ? Qt::Alignment() : Qt::AlignLeft);
     }
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(FunktionHinweis);
-    m_funktion->setMinimumWidth(200);
-    auto* ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    ausfuehren->setAutoDefault(false);
-    auto* funktion = new QHBoxLayout;
-    funktion->addWidget(m_funktion);
-    funktion->addWidget(ausfuehren);
-    funktion->addStretch(1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rahmen);
-    layout->addLayout(funktion);
-    layout->addWidget(core::NavigationErstellen(this, [this](int r) { navigieren(r); }), 0, Qt::AlignLeft);
-    layout->addStretch(1);
+    const Funktionsleiste leiste = FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
+    m_funktion = leiste.funktion;
+    QPushButton* ausfuehren = leiste.ausfuehren;
 
     connect(ausfuehren, &QPushButton::clicked, this, &frmPLZ::ausfuehren);
     connect(m_plz, &QComboBox::activated, this, [this](int i) { postleitzahlGewaehlt(m_plz->itemText(i)); });
-    for (int i = 0; i < 2; ++i)
-        if (auto* k = findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i)))
-            k->setEnabled(false);
     core::FormularEinrichten(this);
 }
 
@@ -128,7 +107,7 @@ void frmPLZ::Aufruf(const QString& modus)
     try {
         m_daten = std::make_unique<Stammdaten>(m_umgebung.quelle, tabelle());
     } catch (const std::exception& f) {
-        fehlerZeigen(this, f);
+        FehlerMelden(this, f);
     }
     show();
     if (m_daten && m_daten->anzahl() > 0)
@@ -160,7 +139,7 @@ void frmPLZ::postleitzahlGewaehlt(const QString& plz)
             NavigationAbgleichen(this, m_daten->datensatz());
         }
     } catch (const std::exception& f) {
-        fehlerZeigen(this, f);
+        FehlerMelden(this, f);
     }
 }
 
@@ -186,7 +165,7 @@ void frmPLZ::ausfuehren()
         core::FehlschlagProtokollieren(m_umgebung.quelle, f,
             QStringLiteral("Postleitzahl konnte nicht gespeichert werden"), QStringLiteral("frmPLZ.Speichern"),
             m_umgebung.anwender);
-        fehlerZeigen(this, f);
+        FehlerMelden(this, f);
         return;
     }
     if (m == Erstellen && m_plz->findText(plz) < 0)
