@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wert.h"
+#include "Zeilenspeicher.h"
 
 #include <QStringList>
 
@@ -33,6 +34,8 @@ public:
     virtual ~BackendVerbindung() = default;
 
     virtual Ergebnis abfragen(const QString& sql, const Parameter& werte) = 0;
+    // The same rows into a record set's compact storage (columns set, rows appended).
+    virtual void abfragen(const QString& sql, const Parameter& werte, Zeilenspeicher& ziel) = 0;
     virtual qint64 ausfuehren(const QString& sql, const Parameter& werte) = 0;
     // Runs a script of several statements without parameters (schema scripts).
     virtual void skriptAusfuehren(const QString& skript) = 0;
@@ -44,8 +47,8 @@ public:
 
     // Row-identity access for updatable record sets over a table.
     // Selects all columns plus the row id as the first result column.
-    virtual Ergebnis tabelleLesen(const QString& tabelle, const QString& bedingung,
-                                  const Parameter& werte, const QString& sortierung) = 0;
+    virtual void tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
+                              const QString& sortierung, Zeilenspeicher& ziel) = 0;
     virtual std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) = 0;
     virtual ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten,
                                     const std::vector<Wert>& werte) = 0;

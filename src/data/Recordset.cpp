@@ -44,35 +44,28 @@ Recordset Recordset::Abfrage(Verbindung& v, const QString& name, const Parameter
 
 void Recordset::laden()
 {
-    Ergebnis e;
+    // Read completely before anything of the set changes: a failed Requery keeps the old rows.
+    Zeilenspeicher neu;
     const bool mitId = !m_tabelle.isEmpty();
     if (mitId)
-        e = m_verbindung->backend().tabelleLesen(m_tabelle, m_bedingung, m_werte, m_sortierung);
+        m_verbindung->backend().tabelleLesen(m_tabelle, m_bedingung, m_werte, m_sortierung, neu);
     else
-        e = m_verbindung->Abfragen(m_sql, m_werte);
-    m_spalten = e.spalten;
+        m_verbindung->backend().abfragen(m_sql, m_werte, neu);
+    m_zeilen = std::move(neu);
+    m_erste = mitId ? 1 : 0;
+    m_spalten = m_zeilen.spalten();
     if (mitId)
         m_spalten.removeFirst();
     m_index.clear();
     m_exakt.clear();
     m_literale.fill(Literal{});
+    m_letzteMaske.clear();
     for (int i = 0; i < m_spalten.size(); ++i) {
         const QString key = m_spalten[i].toLower();
         if (!m_index.contains(key))
             m_index.insert(key, i);
         if (!m_exakt.contains(m_spalten[i]))
             m_exakt.insert(m_spalten[i], i);
-    }
-    m_zeilen.clear();
-    m_zeilen.reserve(e.zeilen.size());
-    for (auto& z : e.zeilen) {
-        Zeile zeile;
-        if (mitId) {
-            zeile.id = std::move(z.front());
-            z.erase(z.begin()); // shifts in place; no second allocation per row
-        }
-        zeile.werte = std::move(z);
-        m_zeilen.push_back(std::move(zeile));
     }
     m_pos = 0;
     m_geloescht = false;
@@ -99,25 +92,25 @@ void Recordset::pruefeAenderbar() const
 bool Recordset::Eof() const
 {
     pruefeOffen();
-    return m_pos >= static_cast<int>(m_zeilen.size());
+    return m_pos >= anzahl();
 }
 
 bool Recordset::Bof() const
 {
     pruefeOffen();
-    return m_pos < 0 || m_zeilen.empty();
+    return m_pos < 0 || m_zeilen.anzahl() == 0;
 }
 
 int Recordset::AbsolutePosition() const
 {
     pruefeOffen();
-    return (m_geloescht || m_pos < 0 || m_pos >= static_cast<int>(m_zeilen.size())) ? -1 : m_pos;
+    return (m_geloescht || m_pos < 0 || m_pos >= anzahl()) ? -1 : m_pos;
 }
 
 void Recordset::SetzePosition(int index)
 {
     pruefeOffen();
-    if (index < 0 || index >= static_cast<int>(m_zeilen.size()))
+    if (index < 0 || index >= anzahl())
         keinDatensatz(QStringLiteral("Position"));
     CancelUpdate();
     m_pos = index;
@@ -127,7 +120,7 @@ void Recordset::SetzePosition(int index)
 void Recordset::MoveFirst()
 {
     pruefeOffen();
-    if (m_zeilen.empty())
+    if (m_zeilen.anzahl() == 0)
         keinDatensatz(QStringLiteral("MoveFirst"));
     CancelUpdate();
     m_pos = 0;
@@ -137,10 +130,10 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     pruefeOffen();
-    if (m_zeilen.empty())
+    if (m_zeilen.anzahl() == 0)
         keinDatensatz(QStringLiteral("MoveLast"));
     CancelUpdate();
-    m_pos = static_cast<int>(m_zeilen.size()) - 1;
+    m_pos = anzahl() - 1;
     m_geloescht = false;
 }
 
@@ -166,19 +159,25 @@ void Recordset::MovePrevious()
     --m_pos;
 }
 
-const Recordset::Zeile& Recordset::aktuelleZeile() const
+void Recordset::zeileNachladen(size_t zeile) const
+{
+    if (m_zeilen.vollstaendig(zeile))
+        return;
+    std::vector<Wert> werte = m_verbindung->backend().zeileLesen(m_tabelle, m_zeilen.feld(zeile, 0));
+    werte.insert(werte.begin(), m_zeilen.feld(zeile, 0));
+    m_zeilen.zeileSetzen(zeile, werte);
+}
+
+size_t Recordset::aktuelleZeile() const
 {
     pruefeOffen();
     if (m_geloescht)
         throw DbFehler(fehlernr::DatensatzGeloescht, QStringLiteral("Der Datensatz wurde gelöscht."), QString(), m_tabelle);
-    if (m_pos < 0 || m_pos >= static_cast<int>(m_zeilen.size()))
+    if (m_pos < 0 || m_pos >= anzahl())
         keinDatensatz(QStringLiteral("Feld"));
-    Zeile& z = m_zeilen[static_cast<size_t>(m_pos)];
-    if (z.veraltet) {
-        z.werte = m_verbindung->backend().zeileLesen(m_tabelle, z.id);
-        z.veraltet = false;
-    }
-    return z;
+    const auto zeile = static_cast<size_t>(m_pos);
+    zeileNachladen(zeile);
+    return zeile;
 }
 
 int Recordset::spaltenIndex(const QString& name) const
@@ -228,7 +227,7 @@ Wert Recordset::Feld(int index) const
         throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Feld %1 nicht vorhanden").arg(index), QString(), m_tabelle);
     if (m_bearbeitung != Bearbeitung::Keine)
         return m_puffer[static_cast<size_t>(index)];
-    return aktuelleZeile().werte[static_cast<size_t>(index)];
+    return m_zeilen.feld(aktuelleZeile(), index + m_erste);
 }
 
 void Recordset::SetzeFeld(const QString& name, const Wert& wert)
@@ -253,7 +252,7 @@ void Recordset::AddNew()
 void Recordset::Edit()
 {
     pruefeAenderbar();
-    m_puffer = aktuelleZeile().werte;
+    m_puffer = m_zeilen.werte(aktuelleZeile(), m_erste);
     m_geaendert.assign(static_cast<size_t>(m_spalten.size()), false);
     m_bearbeitung = Bearbeitung::Aendern;
 }
@@ -263,6 +262,7 @@ void Recordset::CancelUpdate()
     m_bearbeitung = Bearbeitung::Keine;
     m_puffer.clear();
     m_geaendert.clear();
+    m_aenderWerte.clear();
 }
 
 void Recordset::Update()
@@ -270,29 +270,32 @@ void Recordset::Update()
     pruefeAenderbar();
     if (m_bearbeitung == Bearbeitung::Keine)
         throw DbFehler(fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Update ohne AddNew oder Edit."), QString(), m_tabelle);
-    QStringList spalten;
-    std::vector<Wert> werte;
+    // The changed columns and their values go to the engine; a run of AddNew/Update with the same
+    // fields reuses the column list and the value buffer, so bulk writes allocate nothing per row.
+    if (m_geaendert != m_letzteMaske) {
+        m_letzteMaske = m_geaendert;
+        m_letzteSpalten.clear();
+        for (size_t i = 0; i < m_geaendert.size(); ++i)
+            if (m_geaendert[i])
+                m_letzteSpalten << m_spalten[static_cast<int>(i)];
+    }
+    m_aenderWerte.clear();
     for (size_t i = 0; i < m_geaendert.size(); ++i)
-        if (m_geaendert[i]) {
-            spalten << m_spalten[static_cast<int>(i)];
-            werte.push_back(m_puffer[i]);
-        }
+        if (m_geaendert[i])
+            m_aenderWerte.push_back(m_puffer[i]);
     BackendVerbindung& b = m_verbindung->backend();
+    // A written row is read back on its next access (defaults, triggers, generated keys), so the
+    // set keeps only its id until then.
     if (m_bearbeitung == Bearbeitung::Neu) {
-        Zeile z;
-        z.id = b.zeileEinfuegen(m_tabelle, spalten, werte);
-        z.werte = std::move(m_puffer);
-        z.veraltet = true;
+        const ZeilenId id = b.zeileEinfuegen(m_tabelle, m_letzteSpalten, m_aenderWerte);
         // A new row joins the end of the set; the current row stays where it was.
         const bool warEof = Eof();
-        m_zeilen.push_back(std::move(z));
+        m_zeilen.kopfzeileAnhaengen(id);
         if (warEof && !m_geloescht)
-            m_pos = static_cast<int>(m_zeilen.size()) - 1;
+            m_pos = anzahl() - 1;
     } else {
-        Zeile& z = m_zeilen[static_cast<size_t>(m_pos)];
-        z.id = b.zeileAendern(m_tabelle, z.id, spalten, werte);
-        z.werte = std::move(m_puffer);
-        z.veraltet = true;
+        const auto zeile = static_cast<size_t>(m_pos);
+        m_zeilen.kopfzeileSetzen(zeile, b.zeileAendern(m_tabelle, m_zeilen.feld(zeile, 0), m_letzteSpalten, m_aenderWerte));
     }
     CancelUpdate();
 }
@@ -300,9 +303,9 @@ void Recordset::Update()
 void Recordset::Delete()
 {
     pruefeAenderbar();
-    const Zeile& z = aktuelleZeile();
-    m_verbindung->backend().zeileLoeschen(m_tabelle, z.id);
-    m_zeilen.erase(m_zeilen.begin() + m_pos);
+    const size_t zeile = aktuelleZeile();
+    m_verbindung->backend().zeileLoeschen(m_tabelle, m_zeilen.feld(zeile, 0));
+    m_zeilen.entfernen(zeile);
     m_geloescht = true;
     CancelUpdate();
 }
@@ -316,7 +319,7 @@ void Recordset::Requery()
 void Recordset::Close()
 {
     m_offen = false;
-    m_zeilen.clear();
+    m_zeilen = Zeilenspeicher();
     CancelUpdate();
 }
 
@@ -324,13 +327,9 @@ bool Recordset::FindFirst(const QString& bedingung, const Parameter& werte)
 {
     pruefeOffen();
     const Bedingung b = Bedingung::parsen(bedingung);
-    for (size_t i = 0; i < m_zeilen.size(); ++i) {
-        if (m_zeilen[i].veraltet) {
-            m_zeilen[i].werte = m_verbindung->backend().zeileLesen(m_tabelle, m_zeilen[i].id);
-            m_zeilen[i].veraltet = false;
-        }
-        const auto& z = m_zeilen[i];
-        const auto feld = [&](const QString& name) { return z.werte[static_cast<size_t>(spaltenIndex(name))]; };
+    for (size_t i = 0; i < m_zeilen.anzahl(); ++i) {
+        zeileNachladen(i);
+        const auto feld = [&](const QString& name) { return m_zeilen.feld(i, spaltenIndex(name) + m_erste); };
         if (b.erfuellt(feld, werte)) {
             CancelUpdate();
             m_pos = static_cast<int>(i);

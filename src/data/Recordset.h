@@ -34,7 +34,7 @@ public:
     void MovePrevious();
     bool Eof() const;
     bool Bof() const;
-    int RecordCount() const { return static_cast<int>(m_zeilen.size()); }
+    int RecordCount() const { return static_cast<int>(m_zeilen.anzahl()); }
     // Zero-based position of the current row, -1 when there is none.
     int AbsolutePosition() const;
     void SetzePosition(int index);
@@ -64,17 +64,15 @@ public:
 
 private:
     enum class Bearbeitung { Keine, Neu, Aendern };
-    struct Zeile {
-        ZeilenId id;
-        std::vector<Wert> werte;
-        bool veraltet = false; // written by us, re-read on next access (defaults, generated keys)
-    };
 
     Recordset() = default;
     void laden();
     int spaltenIndex(const QString& name) const;
     int spaltenIndexSuchen(const QString& name) const;
-    const Zeile& aktuelleZeile() const;
+    // The current row's index in m_zeilen, read back first when it was written by this set.
+    size_t aktuelleZeile() const;
+    void zeileNachladen(size_t zeile) const;
+    int anzahl() const { return static_cast<int>(m_zeilen.anzahl()); }
     void pruefeOffen() const;
     void pruefeAenderbar() const;
 
@@ -95,7 +93,9 @@ private:
     };
     mutable std::array<Literal, 8> m_literale{}; // recently used literal names -> column
     mutable size_t m_naechstesLiteral = 0;
-    mutable std::vector<Zeile> m_zeilen;
+    // Rows of a set over a table carry the engine's row id as their first column.
+    mutable Zeilenspeicher m_zeilen;
+    int m_erste = 0; // the storage column of field 0
     int m_pos = 0;
     bool m_geloescht = false;
     bool m_keinTreffer = false;
@@ -103,6 +103,9 @@ private:
     Bearbeitung m_bearbeitung = Bearbeitung::Keine;
     std::vector<Wert> m_puffer;
     std::vector<bool> m_geaendert;
+    std::vector<bool> m_letzteMaske; // the changed fields of the last Update ...
+    QStringList m_letzteSpalten;     // ... and their names
+    std::vector<Wert> m_aenderWerte;
 };
 
 } // namespace korvella::data

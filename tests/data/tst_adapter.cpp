@@ -60,6 +60,7 @@ private Q_SLOTS:
     void dateiIstVerschluesselt();
     void aktualisierungBehaeltDaten();
     void neuererStandOeffnetNurLesend();
+    void vieleZeilenBehaltenJedenWert();
 };
 
 void TestAdapter::navigationMitBofUndEof()
@@ -339,6 +340,77 @@ void TestAdapter::neuererStandOeffnetNurLesend()
     QVERIFY(v.NurLesen());
     QCOMPARE(anzahl(v, QStringLiteral("Anreden")), 3);
     QCOMPARE(fehlerNummer([&] { v.Ausfuehren(QStringLiteral("DELETE FROM Berufe")); }), fehlernr::NurLesen);
+}
+
+// Enough rows to fill several storage blocks, every value type, empty texts apart from missing
+// ones, a text longer than a block, rows written by the set and read back on demand.
+void TestAdapter::vieleZeilenBehaltenJedenWert()
+{
+    test::TestDatenbank db;
+    Verbindung v = db.verbindung();
+    v.Ausfuehren(QStringLiteral("CREATE TABLE TestWerte (ID INTEGER PRIMARY KEY, Betrag DOUBLE PRECISION, "
+                                "Name VARCHAR(50), Notiz TEXT, Datum DATE, Zeitpunkt TIMESTAMP, Daten %1)")
+                     .arg(db.istServer() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
+    const QString lang(300000, u'ä');
+    const QStringList namen{QStringLiteral("ID"), QStringLiteral("Betrag"), QStringLiteral("Name"),
+                            QStringLiteral("Notiz"), QStringLiteral("Datum"), QStringLiteral("Zeitpunkt"),
+                            QStringLiteral("Daten")};
+    const auto erwartet = [&](int i) -> std::vector<Wert> {
+        return {Wert(i),
+                i % 7 == 0 ? Wert() : Wert(i * 0.25),
+                i % 5 == 0 ? Wert(QStringLiteral("")) : Wert(QStringLiteral("Mitglied ö %1").arg(i)),
+                i == 1500 ? Wert(lang) : Wert(),
+                Wert(QDate(2026, 1, 1).addDays(i)),
+                Wert(QDateTime(QDate(2025, 1, 1).addDays(i % 400), QTime(13, 45, i % 60))),
+                Wert(QByteArray::number(i) + QByteArray(1, '\0') + "x")};
+    };
+    constexpr int Zeilen = 3000;
+    {
+        Transaktion tx(v, true);
+        Recordset rs = Recordset::Tabelle(v, QStringLiteral("TestWerte"));
+        for (int i = 1; i <= Zeilen; ++i) {
+            rs.AddNew();
+            const std::vector<Wert> w = erwartet(i);
+            for (size_t k = 0; k < w.size(); ++k)
+                if (!w[k].istNull()) // a changing set of fields from row to row
+                    rs.SetzeFeld(namen[static_cast<qsizetype>(k)], w[k]);
+            rs.Update();
+        }
+        tx.Commit();
+        QCOMPARE(rs.RecordCount(), Zeilen);
+        rs.SetzePosition(1499);
+        QCOMPARE(rs.Feld(QStringLiteral("Notiz")).alsText(), lang);
+        QCOMPARE(rs.Feld(QStringLiteral("Name")), erwartet(1500)[2]);
+    }
+
+    Recordset rs = Recordset::Tabelle(v, QStringLiteral("TestWerte"), Recordset::Modus::Aenderbar, {}, {},
+                                      QStringLiteral("ID"));
+    QCOMPARE(rs.RecordCount(), Zeilen);
+    int i = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const std::vector<Wert> w = erwartet(++i);
+        for (size_t k = 0; k < w.size(); ++k)
+            if (rs.Feld(static_cast<int>(k)) != w[k])
+                QFAIL(qPrintable(QStringLiteral("Zeile %1, Feld %2: %3 statt %4")
+                                     .arg(i)
+                                     .arg(namen[static_cast<qsizetype>(k)], rs.Feld(static_cast<int>(k)).alsText().left(40),
+                                          w[k].alsText().left(40))));
+    }
+    QCOMPARE(i, Zeilen);
+    rs.SetzePosition(4);
+    QCOMPARE(rs.Feld(QStringLiteral("Name")).typ(), Wert::Typ::Text); // empty, not missing
+
+    rs.SetzePosition(1499);
+    rs.Delete();
+    rs.MoveNext();
+    QCOMPARE(rs.Feld(QStringLiteral("ID")).alsGanzzahl(), 1501);
+    QCOMPARE(rs.RecordCount(), Zeilen - 1);
+
+    // A failed Requery keeps the rows the set had.
+    v.Ausfuehren(QStringLiteral("DROP TABLE TestWerte"));
+    QVERIFY(fehlerNummer([&] { rs.Requery(); }) != 0);
+    QCOMPARE(rs.RecordCount(), Zeilen - 1);
+    QCOMPARE(rs.Feld(QStringLiteral("ID")).alsGanzzahl(), 1501);
 }
 
 QTEST_GUILESS_MAIN(TestAdapter)

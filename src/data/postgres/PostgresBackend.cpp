@@ -1,6 +1,7 @@
 #include "PostgresBackend.h"
 
 #include "../DbFehler.h"
+#include "../ErgebnisZiel.h"
 #include "PgFehler.h"
 #include "PgSql.h"
 #include "Schreibweisen.h"
@@ -137,10 +138,12 @@ QDateTime zeitAusText(const QString& t)
     return QDateTime(d, z.addMSecs(ms), Qt::LocalTime);
 }
 
-Wert wertLesen(const PGresult* r, int zeile, int spalte, Oid typ)
+// Hands one result value to an Ergebnis or a record set's storage, typed by its column.
+template <typename Ziel>
+void wertLesen(const PGresult* r, int zeile, int spalte, Oid typ, Ziel& ziel)
 {
     if (PQgetisnull(r, zeile, spalte))
-        return {};
+        return ziel.null();
     const char* roh = PQgetvalue(r, zeile, spalte);
     const int laenge = PQgetlength(r, zeile, spalte);
     switch (typ) {
@@ -148,38 +151,38 @@ Wert wertLesen(const PGresult* r, int zeile, int spalte, Oid typ)
     case OidInt4:
     case OidInt8:
     case OidOid:
-        return Wert(QByteArray(roh, laenge).toLongLong());
+        return ziel.ganzzahl(QByteArray(roh, laenge).toLongLong());
     case OidFloat4:
     case OidFloat8:
     case OidNumeric: {
         const QByteArray t(roh, laenge);
         if (t == "NaN")
-            return Wert(std::nan(""));
+            return ziel.zahl(std::nan(""));
         if (t.endsWith("Infinity"))
-            return Wert(t.startsWith('-') ? -HUGE_VAL : HUGE_VAL);
-        return Wert(t.toDouble());
+            return ziel.zahl(t.startsWith('-') ? -HUGE_VAL : HUGE_VAL);
+        return ziel.zahl(t.toDouble());
     }
     case OidBool:
-        return Wert(roh[0] == 't');
+        return ziel.wahrheitswert(roh[0] == 't');
     case OidBytea: {
         size_t n = 0;
         unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(roh), &n);
-        const QByteArray daten(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
+        ziel.bytes(QByteArrayView(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n)));
         PQfreemem(b);
-        return Wert(daten);
+        return;
     }
     case OidDate: {
         const QDate d = QDate::fromString(QString::fromLatin1(roh, laenge), Qt::ISODate);
-        return d.isValid() ? Wert(d) : Wert(QString::fromLatin1(roh, laenge));
+        return d.isValid() ? ziel.datum(d) : ziel.text(QByteArrayView(roh, laenge));
     }
     case OidTimestamp:
     case OidTimestampTz: {
         const QString t = QString::fromLatin1(roh, laenge);
         const QDateTime d = t.size() >= 19 ? zeitAusText(t) : QDateTime();
-        return d.isValid() ? Wert(d) : Wert(t);
+        return d.isValid() ? ziel.wert(Wert(d)) : ziel.text(QByteArrayView(roh, laenge));
     }
     default:
-        return Wert(QString::fromUtf8(roh, laenge));
+        return ziel.text(QByteArrayView(roh, laenge));
     }
 }
 
@@ -397,25 +400,23 @@ public:
         return wort.isEmpty() ? roh : wort;
     }
 
-    Ergebnis lesen(const PGresult* r, const pg::ServerSql& s)
+    template <typename Ziel>
+    void lesen(const PGresult* r, const pg::ServerSql& s, Ziel& ziel)
     {
-        Ergebnis e;
         const int n = PQnfields(r);
+        QStringList spalten;
         std::vector<Oid> typen(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            e.spalten << spaltenname(r, i, s);
+            spalten << spaltenname(r, i, s);
             typen[static_cast<size_t>(i)] = PQftype(r, i);
         }
+        ziel.spaltenSetzen(spalten);
         const int zeilen = PQntuples(r);
-        e.zeilen.reserve(static_cast<size_t>(zeilen));
         for (int z = 0; z < zeilen; ++z) {
-            std::vector<Wert> zeile;
-            zeile.reserve(static_cast<size_t>(n));
+            ziel.zeileBeginnen();
             for (int i = 0; i < n; ++i)
-                zeile.push_back(wertLesen(r, z, i, typen[static_cast<size_t>(i)]));
-            e.zeilen.push_back(std::move(zeile));
+                wertLesen(r, z, i, typen[static_cast<size_t>(i)], ziel);
         }
-        return e;
     }
 
     static qint64 betroffen(const PGresult* r)
@@ -427,7 +428,18 @@ public:
     {
         const pg::ServerSql s = pg::umschreiben(sql);
         const PgErgebnis r = roh(s, nachNamen(s, werte, sql), sql, {});
-        return lesen(r.get(), s);
+        Ergebnis e;
+        e.zeilen.reserve(static_cast<size_t>(PQntuples(r.get())));
+        ErgebnisZiel ziel{e};
+        lesen(r.get(), s, ziel);
+        return e;
+    }
+
+    void abfragen(const QString& sql, const Parameter& werte, Zeilenspeicher& ziel) override
+    {
+        const pg::ServerSql s = pg::umschreiben(sql);
+        const PgErgebnis r = roh(s, nachNamen(s, werte, sql), sql, {});
+        lesen(r.get(), s, ziel);
     }
 
     qint64 ausfuehren(const QString& sql, const Parameter& werte) override
@@ -501,15 +513,15 @@ public:
             intern("ROLLBACK");
     }
 
-    Ergebnis tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
-                          const QString& sortierung) override
+    void tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
+                      const QString& sortierung, Zeilenspeicher& ziel) override
     {
         QString sql = QStringLiteral("SELECT ctid, * FROM %1").arg(pg::bezeichner(tabelle));
         if (!bedingung.isEmpty())
             sql += QStringLiteral(" WHERE ") + bedingung;
         if (!sortierung.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + sortierung;
-        return abfragen(sql, werte);
+        abfragen(sql, werte, ziel);
     }
 
     std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) override

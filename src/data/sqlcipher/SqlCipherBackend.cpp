@@ -1,12 +1,14 @@
 #include "SqlCipherBackend.h"
 
 #include "../DbFehler.h"
+#include "../ErgebnisZiel.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringEncoder>
 
 #include <cmath>
 #include <unordered_map>
@@ -222,7 +224,7 @@ public:
         }
     }
 
-    static void wertBinden(sqlite3_stmt* s, int i, const Wert& w)
+    void wertBinden(sqlite3_stmt* s, int i, const Wert& w)
     {
         switch (w.typ()) {
         case Wert::Typ::Null:
@@ -263,6 +265,15 @@ public:
             sqlite3_bind_blob(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }
+        case Wert::Typ::Text: {
+            // Converted into one buffer kept by the connection; the engine copies the bytes.
+            const QString t = w.alsText();
+            QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            m_utf8.resize(static_cast<size_t>(utf8.requiredSpace(t.size())));
+            const char* ende = utf8.appendToBuffer(m_utf8.data(), t);
+            sqlite3_bind_text(s, i, m_utf8.data(), static_cast<int>(ende - m_utf8.data()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray t = w.alsText().toUtf8();
             sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
@@ -271,45 +282,47 @@ public:
         }
     }
 
-    static Wert spalteLesen(sqlite3_stmt* s, int i, Spaltenart art)
+    template <typename Ziel>
+    static void spalteLesen(sqlite3_stmt* s, int i, Spaltenart art, Ziel& ziel)
     {
         switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
-            return {};
+            return ziel.null();
         case SQLITE_INTEGER:
-            return Wert(static_cast<qint64>(sqlite3_column_int64(s, i)));
+            return ziel.ganzzahl(static_cast<qint64>(sqlite3_column_int64(s, i)));
         case SQLITE_FLOAT:
-            return Wert(sqlite3_column_double(s, i));
+            return ziel.zahl(sqlite3_column_double(s, i));
         case SQLITE_BLOB: {
             const auto* b = static_cast<const char*>(sqlite3_column_blob(s, i));
-            return Wert(QByteArray(b, sqlite3_column_bytes(s, i)));
+            return ziel.bytes(QByteArrayView(b, sqlite3_column_bytes(s, i)));
         }
         default: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            const int laenge = sqlite3_column_bytes(s, i);
+            const QByteArrayView text(t, sqlite3_column_bytes(s, i));
             if (art == Spaltenart::Datum) {
-                const QDate d = datumAusUtf8(QByteArrayView(t, laenge));
-                if (d.isValid())
-                    return Wert(d);
+                if (const QDate d = datumAusUtf8(text); d.isValid())
+                    return ziel.datum(d);
             } else if (art == Spaltenart::DatumZeit) {
-                const QDateTime d = datumZeitAusUtf8(QByteArrayView(t, laenge));
-                if (d.isValid())
-                    return Wert(d);
+                if (const QDateTime d = datumZeitAusUtf8(text); d.isValid())
+                    return ziel.wert(Wert(d));
             }
-            return Wert(QString::fromUtf8(t, laenge));
+            return ziel.text(text);
         }
         }
     }
 
-    Ergebnis lesen(sqlite3_stmt* s, const QString& sql)
+    // Reads every row of a statement into an Ergebnis or a record set's storage.
+    template <typename Ziel>
+    void lesen(sqlite3_stmt* s, const QString& sql, Ziel& ziel)
     {
-        Ergebnis e;
         const int n = sqlite3_column_count(s);
+        QStringList spalten;
         std::vector<Spaltenart> arten(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            e.spalten << QString::fromUtf8(sqlite3_column_name(s, i));
+            spalten << QString::fromUtf8(sqlite3_column_name(s, i));
             arten[static_cast<size_t>(i)] = artAusDeklaration(sqlite3_column_decltype(s, i));
         }
+        ziel.spaltenSetzen(spalten);
         for (;;) {
             const int rc = sqlite3_step(s);
             if (rc == SQLITE_DONE)
@@ -318,14 +331,11 @@ public:
                 sqlite3_reset(s);
                 fehler(rc, sql);
             }
-            std::vector<Wert> zeile;
-            zeile.reserve(static_cast<size_t>(n));
+            ziel.zeileBeginnen();
             for (int i = 0; i < n; ++i)
-                zeile.push_back(spalteLesen(s, i, arten[static_cast<size_t>(i)]));
-            e.zeilen.push_back(std::move(zeile));
+                spalteLesen(s, i, arten[static_cast<size_t>(i)], ziel);
         }
         sqlite3_reset(s);
-        return e;
     }
 
     qint64 schritt(sqlite3_stmt* s, const QString& sql)
@@ -343,7 +353,17 @@ public:
     {
         sqlite3_stmt* s = anweisung(sql);
         binden(s, werte, sql);
-        return lesen(s, sql);
+        Ergebnis e;
+        ErgebnisZiel ziel{e};
+        lesen(s, sql, ziel);
+        return e;
+    }
+
+    void abfragen(const QString& sql, const Parameter& werte, Zeilenspeicher& ziel) override
+    {
+        sqlite3_stmt* s = anweisung(sql);
+        binden(s, werte, sql);
+        lesen(s, sql, ziel);
     }
 
     qint64 ausfuehren(const QString& sql, const Parameter& werte) override
@@ -389,15 +409,15 @@ public:
             ausfuehrenIntern(QStringLiteral("ROLLBACK"));
     }
 
-    Ergebnis tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
-                          const QString& sortierung) override
+    void tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
+                      const QString& sortierung, Zeilenspeicher& ziel) override
     {
         QString sql = QStringLiteral("SELECT rowid, * FROM %1").arg(name(tabelle));
         if (!bedingung.isEmpty())
             sql += QStringLiteral(" WHERE ") + bedingung;
         if (!sortierung.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + sortierung;
-        return abfragen(sql, werte);
+        abfragen(sql, werte, ziel);
     }
 
     std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) override
@@ -547,6 +567,7 @@ private:
     QString m_einfuegenSql;
     std::unique_ptr<Stmt> m_einfuegenStmt;
     bool m_nurLesen = false;
+    std::vector<char> m_utf8;
     std::unordered_map<QString, std::unique_ptr<Stmt>> m_cache;
     std::vector<std::unique_ptr<Stmt>> m_eigene;
 };
