@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace korvella::data {
 namespace {
@@ -14,6 +15,30 @@ constexpr size_t GroessterText = 1024 * 1024;
 constexpr qint64 MsProTag = 86400000;
 
 } // namespace
+
+Zeilenspeicher& Zeilenspeicher::operator=(Zeilenspeicher&& andere) noexcept
+{
+    if (this == &andere)
+        return *this;
+    m_spalten = std::move(andere.m_spalten);
+    m_zeilen = std::move(andere.m_zeilen);
+    m_schreiben = std::exchange(andere.m_schreiben, nullptr);
+    m_zellBloecke = std::move(andere.m_zellBloecke);
+    m_zellenFrei = std::exchange(andere.m_zellenFrei, 0);
+    m_zellenPos = std::exchange(andere.m_zellenPos, nullptr);
+    m_zellBlockGroesse = std::exchange(andere.m_zellBlockGroesse, 0);
+    m_textBloecke = std::move(andere.m_textBloecke);
+    m_textFrei = std::exchange(andere.m_textFrei, 0);
+    m_textPos = std::exchange(andere.m_textPos, nullptr);
+    m_textBlockGroesse = std::exchange(andere.m_textBlockGroesse, 0);
+    m_sonstige = std::move(andere.m_sonstige);
+    andere.m_spalten.clear();
+    andere.m_zeilen.clear();
+    andere.m_zellBloecke.clear();
+    andere.m_textBloecke.clear();
+    andere.m_sonstige.clear();
+    return *this;
+}
 
 void Zeilenspeicher::spaltenSetzen(const QStringList& spalten)
 {

@@ -19,8 +19,11 @@ namespace korvella::data {
 class Zeilenspeicher {
 public:
     Zeilenspeicher() = default;
-    Zeilenspeicher(Zeilenspeicher&&) noexcept = default;
-    Zeilenspeicher& operator=(Zeilenspeicher&&) noexcept = default;
+    // A moved-from store is empty and safe to fill again: it keeps no pointer into the blocks.
+    Zeilenspeicher(Zeilenspeicher&& andere) noexcept { *this = std::move(andere); }
+    Zeilenspeicher& operator=(Zeilenspeicher&& andere) noexcept;
+    Zeilenspeicher(const Zeilenspeicher&) = delete;
+    Zeilenspeicher& operator=(const Zeilenspeicher&) = delete;
 
     // Starts over with these columns; existing rows are dropped.
     void spaltenSetzen(const QStringList& spalten);
