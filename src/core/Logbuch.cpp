@@ -65,11 +65,21 @@ QString FehlerText(const std::exception& fehler)
     return QString::fromUtf8(fehler.what());
 }
 
+namespace {
+// The log keeps the engine's own words next to the user's German text.
+QString protokollText(const std::exception& fehler)
+{
+    if (const auto* db = dynamic_cast<const data::DbFehler*>(&fehler))
+        return db->protokollText();
+    return FehlerText(fehler);
+}
+} // namespace
+
 bool FehlschlagProtokollieren(const data::Datenquelle& quelle, const std::exception& fehler,
     const QString& beschreibung, const QString& funktionsname, const QString& anwender) noexcept
 {
     try {
-        return FehlerProtokollieren(quelle, FehlerNummer(fehler), FehlerText(fehler), beschreibung, funktionsname,
+        return FehlerProtokollieren(quelle, FehlerNummer(fehler), protokollText(fehler), beschreibung, funktionsname,
             QDateTime::currentDateTime(), angemeldet(anwender));
     } catch (...) {
         // Building the row's texts ran out of memory; nothing more can be done.
@@ -82,7 +92,7 @@ bool FehlschlagProtokollieren(data::Verbindung& verbindung, const std::exception
 {
     try {
         verbindung.Ausfuehren(EinfuegenSql,
-            zeile(FehlerNummer(fehler), FehlerText(fehler), beschreibung, funktionsname, QDateTime::currentDateTime(),
+            zeile(FehlerNummer(fehler), protokollText(fehler), beschreibung, funktionsname, QDateTime::currentDateTime(),
                 angemeldet(anwender)));
         return true;
     } catch (const std::exception&) {

@@ -3,11 +3,18 @@
 #include "data/DbFehler.h"
 #include "data/Verbindung.h"
 
-namespace korvella::core {
+#include <QDeadlineTimer>
+#include <QThread>
 
-int NummerVergeben(const data::Datenquelle& quelle, const QString& schluessel, int erhoehung)
+namespace korvella::core {
+namespace {
+
+// How long a draw keeps trying while other workstations hold the write lock: longer than one
+// busy wait of the engine, so that a burst of draws from several places is waited out.
+constexpr int ZiehenFristMs = 15000;
+
+int einmalZiehen(data::Verbindung& v, const QString& schluessel, int erhoehung)
 {
-    data::Verbindung v(quelle);
     data::Transaktion t(v, true);
     const data::Parameter werte{{QStringLiteral("s"), schluessel}, {QStringLiteral("inc"), erhoehung}};
     // Incrementing first takes the row lock (the file's write lock on the embedded engine), so a
@@ -23,6 +30,25 @@ int NummerVergeben(const data::Datenquelle& quelle, const QString& schluessel, i
     const int nummer = static_cast<int>(e.zeilen.front().front().alsGanzzahl());
     t.Commit();
     return nummer;
+}
+
+} // namespace
+
+int NummerVergeben(const data::Datenquelle& quelle, const QString& schluessel, int erhoehung)
+{
+    const QDeadlineTimer frist(ZiehenFristMs);
+    data::Verbindung v(quelle);
+    for (int versuch = 0;; ++versuch) {
+        try {
+            return einmalZiehen(v, schluessel, erhoehung);
+        } catch (const data::DbFehler& e) {
+            // A lock held past the engine's own wait is another workstation's burst, not a fault:
+            // the draw was rolled back whole, so it may simply be repeated.
+            if (e.nummer() != data::fehlernr::Gesperrt || frist.hasExpired())
+                throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(5 + (versuch % 8) * 5));
+    }
 }
 
 } // namespace korvella::core

@@ -23,6 +23,15 @@ public:
     virtual qint64 ausfuehren(const Parameter& werte) = 0;
 };
 
+// Receives a result row by row, for results too large to hold (each row is handed over and
+// then forgotten).
+class ZeilenStrom {
+public:
+    virtual ~ZeilenStrom() = default;
+    virtual void spalten(const QStringList& namen) = 0;
+    virtual void zeile(const std::vector<Wert>& werte) = 0;
+};
+
 // What a table's rows are identified by while a record set holds them: the engine's row
 // address ("rowid" / "ctid"), carried as an opaque value.
 using ZeilenId = Wert;
@@ -36,6 +45,8 @@ public:
     virtual Ergebnis abfragen(const QString& sql, const Parameter& werte) = 0;
     // The same rows into a record set's compact storage (columns set, rows appended).
     virtual void abfragen(const QString& sql, const Parameter& werte, Zeilenspeicher& ziel) = 0;
+    // The same rows handed over one at a time while the engine reads them.
+    virtual void abfragenZeilenweise(const QString& sql, const Parameter& werte, ZeilenStrom& ziel) = 0;
     virtual qint64 ausfuehren(const QString& sql, const Parameter& werte) = 0;
     // Runs a script of several statements without parameters (schema scripts).
     virtual void skriptAusfuehren(const QString& skript) = 0;

@@ -25,4 +25,36 @@ struct ErgebnisZiel {
     void wert(const Wert& w) { e.zeilen.back().push_back(w); }
 };
 
+// Lets an engine's reading loop hand each row to a ZeilenStrom; a row is complete when the
+// next begins or the loop ends (abschliessen).
+struct StromZiel {
+    explicit StromZiel(ZeilenStrom& s) : strom(s) {}
+
+    ZeilenStrom& strom;
+    std::vector<Wert> z;
+    bool offen = false;
+
+    void spaltenSetzen(const QStringList& spalten) { strom.spalten(spalten); }
+    void zeileBeginnen()
+    {
+        abschliessen();
+        offen = true;
+    }
+    void abschliessen()
+    {
+        if (offen)
+            strom.zeile(z);
+        z.clear();
+        offen = false;
+    }
+    void null() { z.emplace_back(); }
+    void ganzzahl(qint64 v) { z.emplace_back(v); }
+    void zahl(double v) { z.emplace_back(v); }
+    void wahrheitswert(bool v) { z.emplace_back(v); }
+    void text(QByteArrayView utf8) { z.emplace_back(QString::fromUtf8(utf8)); }
+    void bytes(QByteArrayView daten) { z.emplace_back(daten.toByteArray()); }
+    void datum(QDate d) { z.emplace_back(d); }
+    void wert(const Wert& w) { z.push_back(w); }
+};
+
 } // namespace korvella::data

@@ -58,7 +58,7 @@ void Recordset::laden()
         m_spalten.removeFirst();
     m_index.clear();
     m_exakt.clear();
-    m_literale.fill(Literal{});
+    m_zuletzt.fill(Zuletzt{});
     m_letzteMaske.clear();
     for (int i = 0; i < m_spalten.size(); ++i) {
         const QString key = m_spalten[i].toLower();
@@ -182,20 +182,14 @@ size_t Recordset::aktuelleZeile() const
 
 int Recordset::spaltenIndex(const QString& name) const
 {
-    // Loops read fields by literal names (QStringLiteral), whose text lives in static storage:
-    // its address identifies the name for the set's lifetime, so no hash is needed per row.
-    // Heap strings are never cached, since a freed buffer may come back with another name.
-    const bool literal = !name.isNull() && !name.data_ptr().isMutable(); // no header: static text
-    if (literal) {
-        for (const Literal& l : m_literale)
-            if (l.text == name.constData() && l.laenge == name.size())
-                return l.spalte;
-    }
+    // Loops read the same few fields per row: comparing a handful of short names costs less
+    // than hashing. The names are compared by content, never by the caller's buffer address.
+    for (const Zuletzt& z : m_zuletzt)
+        if (z.name.size() == name.size() && !z.name.isNull() && z.name == name)
+            return z.spalte;
     const int spalte = spaltenIndexSuchen(name);
-    if (literal) {
-        m_literale[m_naechstesLiteral] = Literal{name.constData(), name.size(), spalte};
-        m_naechstesLiteral = (m_naechstesLiteral + 1) % m_literale.size();
-    }
+    m_zuletzt[m_naechsterPlatz] = Zuletzt{QString(name.constData(), name.size()), spalte};
+    m_naechsterPlatz = (m_naechsterPlatz + 1) % m_zuletzt.size();
     return spalte;
 }
 

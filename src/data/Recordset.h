@@ -86,13 +86,12 @@ private:
     QStringList m_spalten;
     QHash<QString, int> m_exakt; // name as spelt by the engine -> column (the usual hit)
     QHash<QString, int> m_index; // lower-case name -> column
-    struct Literal {
-        const QChar* text = nullptr;
-        qsizetype laenge = 0;
+    struct Zuletzt {
+        QString name; // a copy of its own: a caller's buffer may be reused for another name
         int spalte = 0;
     };
-    mutable std::array<Literal, 8> m_literale{}; // recently used literal names -> column
-    mutable size_t m_naechstesLiteral = 0;
+    mutable std::array<Zuletzt, 8> m_zuletzt{}; // recently used names -> column
+    mutable size_t m_naechsterPlatz = 0;
     // Rows of a set over a table carry the engine's row id as their first column.
     mutable Zeilenspeicher m_zeilen;
     int m_erste = 0; // the storage column of field 0

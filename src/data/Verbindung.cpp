@@ -78,27 +78,40 @@ Verbindung::Verbindung(const Datenquelle& quelle, Modus modus)
     }
 }
 
+Verbindung::Verbindung(const Datenquelle& quelle, std::unique_ptr<BackendVerbindung> backend)
+    : m_quelle(quelle)
+    , m_backend(std::move(backend))
+{
+}
+
 Verbindung::~Verbindung()
 {
     if (!m_backend)
         return;
-    try {
-        if (m_transaktion)
+    if (m_transaktion) {
+        m_transaktion = false;
+        try {
             m_backend->zuruecksetzen();
-        Pool& p = pool();
-        QMutexLocker l(&p.sperre);
-        auto& liste = p.frei[poolSchluessel(m_quelle)];
-        if (liste.size() < 4)
-            liste.push_back(std::move(m_backend));
-    } catch (const DbFehler&) {
-        // A connection that cannot even roll back is dropped, not pooled.
+        } catch (const std::exception&) {
+            m_verwerfen = true;
+        }
     }
+    // A connection that could not roll back may still hold locks or half a transaction:
+    // it is closed here, not handed to the next operation.
+    if (m_verwerfen)
+        return;
+    Pool& p = pool();
+    QMutexLocker l(&p.sperre);
+    auto& liste = p.frei[poolSchluessel(m_quelle)];
+    if (liste.size() < 4)
+        liste.push_back(std::move(m_backend));
 }
 
 Verbindung::Verbindung(Verbindung&& o) noexcept
     : m_quelle(std::move(o.m_quelle))
     , m_backend(std::move(o.m_backend))
     , m_transaktion(o.m_transaktion)
+    , m_verwerfen(o.m_verwerfen)
 {
     o.m_transaktion = false;
 }
@@ -106,9 +119,12 @@ Verbindung::Verbindung(Verbindung&& o) noexcept
 Verbindung& Verbindung::operator=(Verbindung&& o) noexcept
 {
     if (this != &o) {
+        // The connection given up here goes the way of any other.
+        Verbindung alt(std::move(*this));
         m_quelle = std::move(o.m_quelle);
         m_backend = std::move(o.m_backend);
         m_transaktion = o.m_transaktion;
+        m_verwerfen = o.m_verwerfen;
         o.m_transaktion = false;
     }
     return *this;
@@ -121,6 +137,14 @@ void Verbindung::PoolLeeren()
     p.frei.clear();
     p.geprueft.clear();
     p.nurLesen.clear();
+}
+
+size_t Verbindung::PoolGroesse(const Datenquelle& quelle)
+{
+    Pool& p = pool();
+    QMutexLocker l(&p.sperre);
+    const auto it = p.frei.find(poolSchluessel(quelle));
+    return it == p.frei.end() ? 0 : it->second.size();
 }
 
 void Verbindung::pruefeOffen() const
@@ -175,6 +199,12 @@ Ergebnis Verbindung::AbfrageLesen(const QString& name, const Parameter& werte)
     return Abfragen(AbfrageText(name), werte);
 }
 
+void Verbindung::AbfrageZeilenweise(const QString& name, const Parameter& werte, ZeilenStrom& ziel)
+{
+    const QString sql = AbfrageText(name);
+    backend().abfragenZeilenweise(sql, werte, ziel);
+}
+
 qint64 Verbindung::AbfrageAusfuehren(const QString& name, const Parameter& werte)
 {
     return Ausfuehren(AbfrageText(name), werte);
@@ -210,7 +240,12 @@ void Verbindung::Rollback()
     if (!m_transaktion)
         throw DbFehler(fehlernr::Allgemein, QStringLiteral("Keine offene Transaktion."), QStringLiteral("Rollback"));
     m_transaktion = false;
-    backend().zuruecksetzen();
+    try {
+        backend().zuruecksetzen();
+    } catch (...) {
+        m_verwerfen = true;
+        throw;
+    }
 }
 
 QStringList Verbindung::Tabellen()

@@ -15,6 +15,9 @@ public:
     enum class Modus { Oeffnen, Anlegen };
 
     explicit Verbindung(const Datenquelle& quelle, Modus modus = Modus::Oeffnen);
+    // Takes an engine connection opened elsewhere; it joins the source's pool when this one
+    // goes, as any other would (the layout is not checked).
+    Verbindung(const Datenquelle& quelle, std::unique_ptr<BackendVerbindung> backend);
     ~Verbindung();
     Verbindung(Verbindung&&) noexcept;
     Verbindung& operator=(Verbindung&&) noexcept;
@@ -30,6 +33,8 @@ public:
     // Stored queries: the text kept in the database for this engine.
     QString AbfrageText(const QString& name);
     Ergebnis AbfrageLesen(const QString& name, const Parameter& werte = {});
+    // Hands the rows to `ziel` one at a time instead of holding them all.
+    void AbfrageZeilenweise(const QString& name, const Parameter& werte, ZeilenStrom& ziel);
     qint64 AbfrageAusfuehren(const QString& name, const Parameter& werte = {});
     QStringList Abfragen();
 
@@ -52,6 +57,8 @@ public:
 
     // Closes every pooled connection of this process (before a file is copied or replaced).
     static void PoolLeeren();
+    // How many idle connections the pool holds for a source.
+    static size_t PoolGroesse(const Datenquelle& quelle);
 
 private:
     void pruefeOffen() const;
@@ -59,6 +66,7 @@ private:
     Datenquelle m_quelle;
     std::unique_ptr<BackendVerbindung> m_backend;
     bool m_transaktion = false;
+    bool m_verwerfen = false; // a rollback failed: the engine's state is unknown, never reuse it
 };
 
 // Rolls back in its destructor unless committed; committing twice is an error.

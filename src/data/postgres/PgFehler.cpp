@@ -49,8 +49,14 @@ int nummerAusSqlState(const QByteArray& s, const Anweisungsart& art, const QStri
     }
     if (s == "23502")
         return fehlernr::FeldErforderlich;
-    if (s == "40P01" || s == "55P03")
+    if (s == "40P01" || s == "55P03" || s == "40001")
         return fehlernr::Gesperrt;
+    if (s == "53100")
+        return fehlernr::DatentraegerVoll;
+    if (s == "58030")
+        return fehlernr::DatentraegerFehler;
+    if (s == "XX001" || s == "XX002")
+        return fehlernr::DateiBeschaedigt;
     if (s == "25006")
         return fehlernr::NurLesen;
     if (s == "28P01")

@@ -41,6 +41,11 @@ struct ErgebnisFreigabe {
 };
 using PgErgebnis = std::unique_ptr<PGresult, ErgebnisFreigabe>;
 
+struct VerbindungFreigabe {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using PgHandle = std::unique_ptr<PGconn, VerbindungFreigabe>;
+
 QString text(const char* s)
 {
     return s ? QString::fromUtf8(s) : QString();
@@ -206,12 +211,12 @@ private:
 
 class PostgresVerbindung : public BackendVerbindung {
 public:
-    PostgresVerbindung(PGconn* c, QString beschreibung)
-        : m_c(c)
+    PostgresVerbindung(PgHandle c, QString beschreibung)
+        : m_halter(std::move(c))
+        , m_c(m_halter.get())
         , m_beschreibung(std::move(beschreibung))
     {
     }
-    ~PostgresVerbindung() override { PQfinish(m_c); }
 
     // Session settings every connection works with: dates read as ISO and typed as DD.MM.YYYY,
     // the program's time zone, and a wait for locks as long as the embedded engine's busy time.
@@ -237,15 +242,17 @@ public:
             meldung += u' ' + detail;
         const QString fkTabelle = r ? text(PQresultErrorField(r, PG_DIAG_TABLE_NAME)) : QString();
         const int nr = pg::nummerAusSqlState(state, pg::Anweisungsart::aus(sql), fkTabelle, meldung);
-        throw DbFehler(nr, meldung, sql, tabelle);
+        EngineFehler e{0, state, meldung};
+        const QString deutsch = deutscherText(nr, e);
+        throw DbFehler(nr, deutsch.isEmpty() ? meldung : deutsch, sql, tabelle, std::move(e));
     }
 
     [[noreturn]] void verbindungWeg(const QString& sql) const
     {
+        // The server's words ("server closed the connection unexpectedly") go to the log only.
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
-                       QStringLiteral("Die Verbindung zum Datenbankserver %1 ist unterbrochen: %2")
-                           .arg(m_beschreibung, text(PQerrorMessage(m_c)).trimmed()),
-                       sql);
+                       QStringLiteral("Die Verbindung zum Datenbankserver %1 ist unterbrochen.").arg(m_beschreibung),
+                       sql, {}, EngineFehler{0, {}, text(PQerrorMessage(m_c)).trimmed()});
     }
 
     void pruefen(const PGresult* r, const QString& sql, const QString& tabelle) const
@@ -442,6 +449,66 @@ public:
         lesen(r.get(), s, ziel);
     }
 
+    // Outside a transaction the server sends the rows one at a time (libpq's single-row mode),
+    // so neither side holds the whole result. Inside one, the statement needs its savepoint and
+    // the rows come as one result.
+    void abfragenZeilenweise(const QString& sql, const Parameter& werte, ZeilenStrom& strom) override
+    {
+        const pg::ServerSql s = pg::umschreiben(sql);
+        const std::vector<Wert> gebunden = nachNamen(s, werte, sql);
+        bereitmachen(sql);
+        StromZiel ziel(strom);
+        if (PQtransactionStatus(m_c) != PQTRANS_IDLE) {
+            const PgErgebnis r = roh(s, gebunden, sql, {});
+            lesen(r.get(), s, ziel);
+            ziel.abschliessen();
+            return;
+        }
+        const Gebunden g(gebunden);
+        if (!PQsendQueryParams(m_c, s.text.constData(), g.anzahl(), g.typen.data(), g.zeiger.data(), nullptr, nullptr, 0))
+            fehler(nullptr, sql, {});
+        PQsetSingleRowMode(m_c);
+        PgErgebnis gescheitert;
+        bool kopf = false;
+        std::vector<Oid> typen;
+        try {
+            while (PGresult* teil = PQgetResult(m_c)) {
+                PgErgebnis r(teil);
+                const ExecStatusType st = PQresultStatus(r.get());
+                if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
+                    if (!gescheitert)
+                        gescheitert = std::move(r);
+                    continue;
+                }
+                if (gescheitert)
+                    continue;
+                if (!kopf) {
+                    const int n = PQnfields(r.get());
+                    QStringList spalten;
+                    for (int i = 0; i < n; ++i) {
+                        spalten << spaltenname(r.get(), i, s);
+                        typen.push_back(PQftype(r.get(), i));
+                    }
+                    ziel.spaltenSetzen(spalten);
+                    kopf = true;
+                }
+                for (int z = 0; z < PQntuples(r.get()); ++z) {
+                    ziel.zeileBeginnen();
+                    for (size_t i = 0; i < typen.size(); ++i)
+                        wertLesen(r.get(), z, static_cast<int>(i), typen[i], ziel);
+                }
+                ziel.abschliessen();
+            }
+        } catch (...) {
+            // The receiver gave up: the rest of the answer must still be read off the connection.
+            while (PGresult* rest = PQgetResult(m_c))
+                PQclear(rest);
+            throw;
+        }
+        if (gescheitert || PQstatus(m_c) == CONNECTION_BAD)
+            fehler(gescheitert.get(), sql, {});
+    }
+
     qint64 ausfuehren(const QString& sql, const Parameter& werte) override
     {
         const pg::ServerSql s = pg::umschreiben(sql);
@@ -616,6 +683,7 @@ public:
     }
 
 private:
+    PgHandle m_halter;
     PGconn* m_c;
     QString m_beschreibung;
     bool m_nurLesen = false;
@@ -674,7 +742,8 @@ std::unique_ptr<BackendVerbindung> postgresOeffnen(const QString& url, const QSt
                        QStringLiteral("Die Serveradresse „%1“ ist ungültig; erwartet wird "
                                       "postgresql://benutzer@rechner:port/datenbank.").arg(anzeige),
                        QStringLiteral("Öffnen"));
-    PGconn* c = verbinden(url, kennwort);
+    PgHandle halter(verbinden(url, kennwort));
+    PGconn* c = halter.get();
     if (!c)
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
                        QStringLiteral("Der Datenbankserver %1 antwortet nicht.").arg(anzeige), QStringLiteral("Öffnen"));
@@ -683,26 +752,27 @@ std::unique_ptr<BackendVerbindung> postgresOeffnen(const QString& url, const QSt
         const QByteArray state = pg::sqlStateAusMeldung(meldung);
         meldung = pg::ohneFundstelle(meldung);
         const bool ohnePasswort = PQconnectionNeedsPassword(c);
-        PQfinish(c);
+        halter.reset();
+        const EngineFehler engine{0, state, meldung};
         if (state == "28P01" || ohnePasswort)
             throw DbFehler(fehlernr::UngueltigesKennwort,
                            QStringLiteral("Der Datenbankserver %1 hat die Anmeldung abgelehnt: "
                                           "Benutzername oder Kennwort ist falsch.").arg(anzeige),
-                           QStringLiteral("Öffnen"));
+                           QStringLiteral("Öffnen"), {}, engine);
         if (state == "3D000")
             throw DbFehler(fehlernr::DateiNichtGefunden,
                            QStringLiteral("Die Datenbank %1 gibt es auf dem Server nicht.").arg(anzeige),
-                           QStringLiteral("Öffnen"));
+                           QStringLiteral("Öffnen"), {}, engine);
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
-                       QStringLiteral("Die Verbindung zum Datenbankserver %1 kann nicht hergestellt werden.\n%2")
-                           .arg(anzeige, meldung),
-                       QStringLiteral("Öffnen"));
+                       QStringLiteral("Die Verbindung zum Datenbankserver %1 kann nicht hergestellt werden: "
+                                      "Der Server ist nicht erreichbar.").arg(anzeige),
+                       QStringLiteral("Öffnen"), {}, engine);
     }
     // Verbose messages were needed for the login's SQLSTATE only. Server notices and warnings
     // (e.g. ANALYZE skipping catalogues it may not touch) are no business of the user's.
     PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    auto v = std::make_unique<PostgresVerbindung>(c, anzeige);
+    auto v = std::make_unique<PostgresVerbindung>(std::move(halter), anzeige);
     v->einrichten();
     return v;
 }

@@ -14,6 +14,8 @@
 --   while ErstAbbuchungJN is false. Members with no contribution (Mitgliedsbetrag <= 0) or
 --   without a next due date are never due.
 -- Year and month are read from the date's text form YYYY-MM-DD, which both engines write.
+-- The bank name is joined from the bank-code list grouped once (one name per code, as
+--   several branches share a code), not looked up again for every member.
 -- On this engine the period is also given as a range on the stored date text (the year or
 -- year-month prefix, "-" ended so it never reads as a number), so that the index on
 -- (PersonalID, NaechsteFaelligkeit) serves it; the server text leaves that out.
@@ -21,12 +23,13 @@ SELECT M.MitgliederID AS AuftragsNr, M.DatumAnlage AS AuftragsDatum, M.NaechsteF
        A.Anrede, M.Name, M.Vorname, M.plz, M.Ort, M.ErstAbbuchungJN, M.Mitgliedsbetrag,
        M.Bearbeitungsbetrag, E.Intervall, M.IBAN, M.BIC, M.Verarbeitungsstatus, M.MitgliederID,
        M.Kontoinhaber, M.Konto, M.BLZ,
-       (SELECT MIN(B.Name) FROM BLZ B WHERE B.BLZ = M.BLZ) AS Bankname,
+       BN.Bankname,
        M.NaechsteFaelligkeit, M.SepaZweck, M.Verw1, M.Verw2, M.MandatsID, M.AusgestelltAm
 FROM Mitgliederstamm M
 JOIN PersonalstammExtern P ON P.PersonalID = M.PersonalID
 JOIN Einzugsermaechtigung E ON E.EinzugsID = M.EinzugsID
 LEFT JOIN Anreden A ON A.AnredeID = M.AnredeID
+LEFT JOIN (SELECT BLZ, MIN(Name) AS Bankname FROM BLZ GROUP BY BLZ) BN ON BN.BLZ = M.BLZ
 WHERE P.FirmenID = :prmFirmenID
   AND M.Verarbeitungsstatus BETWEEN :prmStatusVon AND :prmStatusBis
   AND M.Mitgliedsbetrag > 0

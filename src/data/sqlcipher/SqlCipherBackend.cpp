@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <list>
 #include <unordered_map>
 
 namespace korvella::data {
@@ -30,7 +31,9 @@ Spaltenart artAusDeklaration(const char* decl)
     return Spaltenart::Sonstige;
 }
 
-int nummerAusCode(int erweitert, const QString& sql, const QString& text)
+} // namespace
+
+int sqliteFehlernummer(int erweitert, const QString& sql, const QString& text)
 {
     switch (erweitert) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -62,12 +65,18 @@ int nummerAusCode(int erweitert, const QString& sql, const QString& text)
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return fehlernr::KeinZugriff;
+    case SQLITE_IOERR:
+        return fehlernr::DatentraegerFehler;
+    case SQLITE_FULL:
+        return fehlernr::DatentraegerVoll;
     case SQLITE_CONSTRAINT:
         return fehlernr::BeziehungVerbietet;
     default:
         return fehlernr::Allgemein;
     }
 }
+
+namespace {
 
 // Letter-case folding that knows umlauts (the engine's own lower() is ASCII only).
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -135,69 +144,122 @@ void fnMakeDate(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, r.constData(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
 }
 
-class Stmt {
+struct StmtFreigabe {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFreigabe>;
+
+// close_v2: statements still held by a caller keep the handle alive until they are finalized.
+struct DbFreigabe {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbFreigabe>;
+
+// The engine's own words for its last failure on `db`.
+EngineFehler engineFehler(sqlite3* db, int rc)
+{
+    EngineFehler e;
+    e.code = db ? sqlite3_extended_errcode(db) : rc;
+    if (e.code == 0)
+        e.code = rc;
+    e.text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return e;
+}
+
+// Statements of the connection, most recently used first; the oldest is finalized beyond a
+// fixed number, so that a pooled connection that sees many different texts does not grow.
+class AnweisungsCache {
 public:
-    Stmt() = default;
-    explicit Stmt(sqlite3_stmt* s) : m_s(s) {}
-    ~Stmt() { sqlite3_finalize(m_s); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    sqlite3_stmt* get() const { return m_s; }
+    static constexpr size_t Hoechstens = 64;
+
+    sqlite3_stmt* finden(const QString& sql)
+    {
+        const auto it = m_index.find(sql);
+        if (it == m_index.end())
+            return nullptr;
+        m_liste.splice(m_liste.begin(), m_liste, it->second);
+        return it->second->second.get();
+    }
+
+    void ablegen(const QString& sql, Stmt s)
+    {
+        m_liste.emplace_front(sql, std::move(s));
+        m_index[sql] = m_liste.begin();
+        if (m_liste.size() > Hoechstens) {
+            m_index.erase(m_liste.back().first);
+            m_liste.pop_back();
+        }
+    }
+
+    size_t groesse() const { return m_liste.size(); }
+    void leeren()
+    {
+        m_index.clear();
+        m_liste.clear();
+    }
 
 private:
-    sqlite3_stmt* m_s = nullptr;
+    std::list<std::pair<QString, Stmt>> m_liste;
+    std::unordered_map<QString, std::list<std::pair<QString, Stmt>>::iterator> m_index;
 };
 
 class SqlCipherVerbindung;
 
+// Owns its statement: it goes when the caller drops it, not with the connection.
 class SqlCipherAnweisung : public Anweisung {
 public:
-    SqlCipherAnweisung(SqlCipherVerbindung& v, sqlite3_stmt* s, QString sql) : m_v(v), m_s(s), m_sql(std::move(sql)) {}
+    SqlCipherAnweisung(SqlCipherVerbindung& v, Stmt s, QString sql) : m_v(v), m_s(std::move(s)), m_sql(std::move(sql)) {}
     qint64 ausfuehren(const Parameter& werte) override;
 
 private:
     SqlCipherVerbindung& m_v;
-    sqlite3_stmt* m_s;
+    Stmt m_s;
     QString m_sql;
 };
 
 class SqlCipherVerbindung : public BackendVerbindung {
 public:
-    explicit SqlCipherVerbindung(sqlite3* db) : m_db(db) {}
+    explicit SqlCipherVerbindung(DbHandle db) : m_halter(std::move(db)), m_db(m_halter.get()) {}
     ~SqlCipherVerbindung() override
     {
+        // Statements before the handle they belong to.
         m_einfuegenStmt.reset();
-        m_cache.clear();
-        sqlite3_close_v2(m_db);
+        m_cache.leeren();
     }
 
     [[noreturn]] void fehler(int rc, const QString& sql, const QString& tabelle = {}) const
     {
-        const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const int erweitert = m_db ? sqlite3_extended_errcode(m_db) : rc;
-        throw DbFehler(nummerAusCode(erweitert ? erweitert : rc, sql, text), text, sql, tabelle);
+        EngineFehler e = engineFehler(m_db, rc);
+        const int nr = sqliteFehlernummer(e.code, sql, e.text);
+        const QString deutsch = deutscherText(nr, e);
+        throw DbFehler(nr, deutsch.isEmpty() ? e.text : deutsch, sql, tabelle, std::move(e));
+    }
+
+    Stmt vorbereitenRoh(const QString& sql, const QString& tabelle = {})
+    {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &s, nullptr);
+        Stmt halter(s);
+        if (rc != SQLITE_OK)
+            fehler(rc, sql, tabelle);
+        return halter;
     }
 
     sqlite3_stmt* anweisung(const QString& sql)
     {
-        auto it = m_cache.find(sql);
-        if (it != m_cache.end()) {
-            sqlite3_reset(it->second->get());
-            sqlite3_clear_bindings(it->second->get());
-            return it->second->get();
+        if (sqlite3_stmt* s = m_cache.finden(sql)) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            return s;
         }
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &s, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(s);
-            fehler(rc, sql);
-        }
-        if (m_cache.size() > 200)
-            m_cache.clear();
-        m_cache.emplace(sql, std::make_unique<Stmt>(s));
+        Stmt neu = vorbereitenRoh(sql);
+        sqlite3_stmt* s = neu.get();
+        m_cache.ablegen(sql, std::move(neu));
         return s;
     }
+
+    size_t zwischengespeicherteAnweisungen() const { return m_cache.groesse(); }
 
     void binden(sqlite3_stmt* s, const Parameter& werte, const QString& sql)
     {
@@ -366,6 +428,15 @@ public:
         lesen(s, sql, ziel);
     }
 
+    void abfragenZeilenweise(const QString& sql, const Parameter& werte, ZeilenStrom& strom) override
+    {
+        sqlite3_stmt* s = anweisung(sql);
+        binden(s, werte, sql);
+        StromZiel ziel(strom);
+        lesen(s, sql, ziel);
+        ziel.abschliessen();
+    }
+
     qint64 ausfuehren(const QString& sql, const Parameter& werte) override
     {
         pruefeSchreibbar(sql);
@@ -387,20 +458,16 @@ public:
     std::unique_ptr<Anweisung> vorbereiten(const QString& sql) override
     {
         pruefeSchreibbar(sql);
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &s, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(s);
-            fehler(rc, sql);
-        }
-        m_eigene.push_back(std::make_unique<Stmt>(s));
-        return std::make_unique<SqlCipherAnweisung>(*this, s, sql);
+        return std::make_unique<SqlCipherAnweisung>(*this, vorbereitenRoh(sql), sql);
     }
 
-    void beginnen(bool schreibsperre) override
+    void beginnen(bool) override
     {
-        ausfuehrenIntern(schreibsperre ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // Transactions are for writing: taking the write lock with the first statement lets the
+        // busy wait apply. A deferred one that reads first and then writes would be refused at
+        // once ("database is locked") when another writer got in between, since waiting could
+        // deadlock. A read-only connection may not take the write lock at all.
+        ausfuehrenIntern(m_nurLesen ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     }
     void festschreiben() override { ausfuehrenIntern(QStringLiteral("COMMIT")); }
     void zuruecksetzen() override
@@ -450,17 +517,9 @@ public:
         }
         // ... and its prepared statement, outside the shared cache (no hashing of the text per row).
         pruefeSchreibbar(m_einfuegenSql);
-        if (!m_einfuegenStmt) {
-            sqlite3_stmt* neu = nullptr;
-            const QByteArray text = m_einfuegenSql.toUtf8();
-            const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &neu, nullptr);
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(neu);
-                fehler(rc, m_einfuegenSql, tabelle);
-            }
-            m_einfuegenStmt = std::make_unique<Stmt>(neu);
-        }
-        sqlite3_stmt* st = m_einfuegenStmt->get();
+        if (!m_einfuegenStmt)
+            m_einfuegenStmt = vorbereitenRoh(m_einfuegenSql, tabelle);
+        sqlite3_stmt* st = m_einfuegenStmt.get();
         for (size_t i = 0; i < werte.size(); ++i)
             wertBinden(st, static_cast<int>(i + 1), werte[i]);
         const int rc = sqlite3_step(st);
@@ -561,23 +620,23 @@ private:
         return sqlite3_changes(m_db);
     }
 
+    DbHandle m_halter;
     sqlite3* m_db;
     QString m_einfuegenTabelle;
     QStringList m_einfuegenSpalten;
     QString m_einfuegenSql;
-    std::unique_ptr<Stmt> m_einfuegenStmt;
+    Stmt m_einfuegenStmt;
     bool m_nurLesen = false;
     std::vector<char> m_utf8;
-    std::unordered_map<QString, std::unique_ptr<Stmt>> m_cache;
-    std::vector<std::unique_ptr<Stmt>> m_eigene;
+    AnweisungsCache m_cache;
 };
 
 qint64 SqlCipherAnweisung::ausfuehren(const Parameter& werte)
 {
-    sqlite3_reset(m_s);
-    sqlite3_clear_bindings(m_s);
-    m_v.binden(m_s, werte, m_sql);
-    return m_v.schritt(m_s, m_sql);
+    sqlite3_reset(m_s.get());
+    sqlite3_clear_bindings(m_s.get());
+    m_v.binden(m_s.get(), werte, m_sql);
+    return m_v.schritt(m_s.get(), m_sql);
 }
 
 } // namespace
@@ -588,20 +647,28 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     if (!anlegen && !info.exists())
         throw DbFehler(fehlernr::DateiNichtGefunden,
                        QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), QStringLiteral("Öffnen"));
-    sqlite3* db = nullptr;
+    sqlite3* roh = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (anlegen)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &roh, flags, nullptr);
+    DbHandle halter(roh);
     if (rc != SQLITE_OK) {
-        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");
-        sqlite3_close_v2(db);
-        throw DbFehler(fehlernr::KeinZugriff, text, QStringLiteral("Öffnen"));
+        EngineFehler e = engineFehler(roh, rc);
+        throw DbFehler(fehlernr::KeinZugriff, deutscherText(fehlernr::KeinZugriff, e), QStringLiteral("Öffnen"), {},
+                       std::move(e));
     }
-    auto v = std::make_unique<SqlCipherVerbindung>(db);
+    sqlite3* db = roh;
+    auto v = std::make_unique<SqlCipherVerbindung>(std::move(halter));
     const QByteArray schluessel = kennwort.toUtf8();
-    if (!schluessel.isEmpty())
-        sqlite3_key(db, schluessel.constData(), static_cast<int>(schluessel.size()));
+    if (!schluessel.isEmpty()) {
+        rc = sqlite3_key(db, schluessel.constData(), static_cast<int>(schluessel.size()));
+        // Without the key the file would be read (or, when new, written) unencrypted.
+        if (rc != SQLITE_OK)
+            throw DbFehler(fehlernr::KeinZugriff,
+                           QStringLiteral("Der Datenbankschlüssel kann nicht gesetzt werden."), QStringLiteral("Öffnen"),
+                           {}, engineFehler(db, rc));
+    }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
     // Reading the catalogue proves the password: a wrong key leaves the file unreadable.
@@ -610,7 +677,8 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
         const int code = sqlite3_extended_errcode(db) & 0xff;
         if (code == SQLITE_NOTADB)
             throw DbFehler(fehlernr::UngueltigesKennwort,
-                           QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), QStringLiteral("Öffnen"));
+                           QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), QStringLiteral("Öffnen"),
+                           {}, engineFehler(db, rc));
         v->fehler(rc, QStringLiteral("Öffnen"));
     }
     v->ausfuehrenIntern(QStringLiteral("PRAGMA foreign_keys=ON"));

@@ -8,4 +8,8 @@ namespace korvella::data {
 // missing file raises 3024.
 std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const QString& kennwort, bool anlegen);
 
+// The adapter's error number (DbFehler) for the engine's extended result code; `sql` and the
+// engine's `text` tell the rules of a failed statement apart.
+int sqliteFehlernummer(int erweiterterCode, const QString& sql, const QString& text);
+
 } // namespace korvella::data
