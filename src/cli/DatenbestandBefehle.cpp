@@ -37,6 +37,33 @@ QString feldText(const data::Wert& w)
     return t;
 }
 
+// Prints a stored query's result as it is read, one line per row: memory stays flat however
+// many rows there are.
+class ZeilenAusgabe : public data::ZeilenStrom {
+public:
+    explicit ZeilenAusgabe(QTextStream& out) : m_out(out) {}
+    void spalten(const QStringList& namen) override { m_out << namen.join(u';') << '\n'; }
+    void zeile(const std::vector<data::Wert>& werte) override
+    {
+        for (size_t i = 0; i < werte.size(); ++i) {
+            if (i > 0)
+                m_out << ';';
+            m_out << feldText(werte[i]);
+        }
+        m_out << '\n';
+    }
+
+private:
+    QTextStream& m_out;
+};
+
+void abfrageAusgeben(data::Verbindung& v, const QString& name, const data::Parameter& werte)
+{
+    QTextStream out(stdout);
+    ZeilenAusgabe ausgabe(out);
+    v.AbfrageZeilenweise(name, werte, ausgabe);
+}
+
 int init(const Argumente& a)
 {
     admin::InitOptionen o;
@@ -77,15 +104,7 @@ int query(const Argumente& a)
         werte.emplace_back(name, data::Wert::ausEingabe(p.mid(gleich + 1)));
     }
     data::Verbindung v = oeffnen(a);
-    const data::Ergebnis e = v.AbfrageLesen(a.positionen.first(), werte);
-    QTextStream out(stdout);
-    out << e.spalten.join(u';') << '\n';
-    for (const auto& zeile : e.zeilen) {
-        QStringList felder;
-        for (const data::Wert& w : zeile)
-            felder << feldText(w);
-        out << felder.join(u';') << '\n';
-    }
+    abfrageAusgeben(v, a.positionen.first(), werte);
     return 0;
 }
 

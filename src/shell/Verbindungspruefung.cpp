@@ -1,5 +1,6 @@
 #include "Verbindungspruefung.h"
 
+#include "data/DbFehler.h"
 #include "data/Verbindung.h"
 
 #include <QDir>
@@ -32,14 +33,30 @@ QString DatenbankFehltMeldung(const core::Programmordner& ordner)
 
 bool VerbindungPruefen(const data::Datenquelle& quelle)
 {
+    QString ursache;
+    return VerbindungPruefen(quelle, ursache);
+}
+
+bool VerbindungPruefen(const data::Datenquelle& quelle, QString& ursache)
+{
+    ursache.clear();
     try {
         data::Verbindung v(quelle);
         const data::Ergebnis e = v.Abfragen(QStringLiteral("SELECT Anwender FROM Anwender"));
         return !e.zeilen.empty();
+    } catch (const data::DbFehler& f) {
+        // Any failure means the same to the start-up (the link has to be made first), but the
+        // user needs to know which one it was.
+        ursache = f.text();
+        return false;
     } catch (...) {
-        // Any failure means the same to the start-up: the link has to be made first.
         return false;
     }
+}
+
+QString VerbindungFehltMeldungMit(const QString& ursache)
+{
+    return ursache.isEmpty() ? VerbindungFehltMeldung : VerbindungFehltMeldung + QStringLiteral("\r\n\r\n") + ursache;
 }
 
 } // namespace korvella::shell

@@ -20,5 +20,11 @@ inline const QString VerbindungFehltMeldung = QStringLiteral(
 // Opens the database and reads the users table: true when at least one user comes back; false
 // when the table cannot be read (file missing, wrong password, server away, ...) or is empty.
 bool VerbindungPruefen(const data::Datenquelle& quelle);
+// The same; when the database cannot be opened, `ursache` says why in the user's words (wrong
+// key or password, file missing, server unreachable), else it is left empty.
+bool VerbindungPruefen(const data::Datenquelle& quelle, QString& ursache);
+
+// VerbindungFehltMeldung, followed by the cause where one is known.
+QString VerbindungFehltMeldungMit(const QString& ursache);
 
 } // namespace korvella::shell

@@ -11,6 +11,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cstdio>
 
 using namespace korvella;
@@ -30,23 +32,16 @@ qint64 wertVon(data::Verbindung& v, const QString& schluessel)
 }
 
 // Child mode: draws `anzahl` numbers of range "DTA" from the data root and prints one per line,
-// pausing briefly between draws as a workstation does, so that both processes interleave. A draw
-// that timed out waiting for the other process's lock (3260) is the caller's to repeat.
+// pausing briefly between draws as a workstation does, so that the processes interleave. Any
+// failed draw fails the child: waiting for another process's lock is NummerVergeben's own job.
 int nummernZiehen(const QString& wurzel, int anzahl)
 {
     try {
         const data::Datenquelle quelle = core::Installationseinstellungen(core::Programmordner(wurzel)).datenquelle();
         for (int i = 0; i < anzahl; ++i) {
-            for (int versuch = 1;; ++versuch) {
-                try {
-                    std::printf("%d\n", core::NummerVergeben(quelle, QStringLiteral("DTA")));
-                    break;
-                } catch (const data::DbFehler& e) {
-                    if (e.nummer() != data::fehlernr::Gesperrt || versuch == 20)
-                        throw;
-                }
-            }
-            QThread::msleep(2);
+            std::printf("%d\n", core::NummerVergeben(quelle, QStringLiteral("DTA")));
+            std::fflush(stdout);
+            QThread::msleep(1);
         }
         return 0;
     } catch (const std::exception& e) {
@@ -63,7 +58,8 @@ class TestNummernKreise : public QObject {
 private Q_SLOTS:
     void zaehltWeiter();
     void fehlenderSchluesselVergibtNichts();
-    void zweiProzesseZiehenVerschiedeneNummern();
+    void mehrereProzesseZiehenVerschiedeneNummern_data();
+    void mehrereProzesseZiehenVerschiedeneNummern();
 };
 
 void TestNummernKreise::zaehltWeiter()
@@ -99,25 +95,35 @@ void TestNummernKreise::fehlenderSchluesselVergibtNichts()
     QCOMPARE(core::NummerVergeben(db.quelle(), QStringLiteral("DTA"), 1), 1);
 }
 
-void TestNummernKreise::zweiProzesseZiehenVerschiedeneNummern()
+void TestNummernKreise::mehrereProzesseZiehenVerschiedeneNummern_data()
 {
+    QTest::addColumn<int>("prozesse");
+    QTest::addColumn<int>("jeProzess");
+    QTest::newRow("zwei") << 2 << 1000;
+    QTest::newRow("sechs") << 6 << 250;
+}
+
+void TestNummernKreise::mehrereProzesseZiehenVerschiedeneNummern()
+{
+    QFETCH(int, prozesse);
+    QFETCH(int, jeProzess);
     test::TestDatenbank db;
-    constexpr int JeProzess = 1000;
-    const QStringList argumente{QString::fromLatin1(ZiehenArgument), db.ordner().wurzel(), QString::number(JeProzess)};
-    QProcess a;
-    QProcess b;
-    a.start(QCoreApplication::applicationFilePath(), argumente);
-    b.start(QCoreApplication::applicationFilePath(), argumente);
-    QVERIFY(a.waitForStarted());
-    QVERIFY(b.waitForStarted());
-    QVERIFY(a.waitForFinished(300000));
-    QVERIFY(b.waitForFinished(300000));
-    QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
-    QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+    const QStringList argumente{QString::fromLatin1(ZiehenArgument), db.ordner().wurzel(), QString::number(jeProzess)};
+    std::vector<std::unique_ptr<QProcess>> kinder;
+    for (int i = 0; i < prozesse; ++i) {
+        kinder.push_back(std::make_unique<QProcess>());
+        kinder.back()->start(QCoreApplication::applicationFilePath(), argumente);
+    }
+    for (auto& p : kinder)
+        QVERIFY(p->waitForStarted());
+    for (auto& p : kinder) {
+        QVERIFY(p->waitForFinished(300000));
+        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+    }
 
     QSet<int> nummern;
     int gezogen = 0;
-    for (QProcess* p : {&a, &b}) {
+    for (auto& p : kinder) {
         const QList<QByteArray> zeilen = p->readAllStandardOutput().split('\n');
         for (const QByteArray& z : zeilen) {
             if (z.trimmed().isEmpty())
@@ -126,13 +132,14 @@ void TestNummernKreise::zweiProzesseZiehenVerschiedeneNummern()
             ++gezogen;
         }
     }
-    QCOMPARE(gezogen, 2 * JeProzess);
-    QCOMPARE(nummern.size(), 2 * JeProzess);
+    const int alle = prozesse * jeProzess;
+    QCOMPARE(gezogen, alle);
+    QCOMPARE(nummern.size(), alle);
     auto v = db.verbindung();
-    QCOMPARE(wertVon(v, QStringLiteral("DTA")), 2 * JeProzess);
-    // Exactly 1 to 2000: no number lost, none issued twice.
+    QCOMPARE(wertVon(v, QStringLiteral("DTA")), alle);
+    // Exactly 1 to all: no number lost, none issued twice.
     QCOMPARE(*std::min_element(nummern.cbegin(), nummern.cend()), 1);
-    QCOMPARE(*std::max_element(nummern.cbegin(), nummern.cend()), 2 * JeProzess);
+    QCOMPARE(*std::max_element(nummern.cbegin(), nummern.cend()), alle);
 }
 
 int main(int argc, char** argv)

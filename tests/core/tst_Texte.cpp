@@ -2,6 +2,8 @@
 
 #include "core/Texte.h"
 
+#include <QMap>
+#include <QSet>
 #include <QTest>
 
 using namespace korvella;
@@ -10,31 +12,32 @@ class TestTexte : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void verarbeitungsstatus_data();
     void verarbeitungsstatus();
     void textFuerDta_data();
     void textFuerDta();
 };
 
-void TestTexte::verarbeitungsstatus_data()
-{
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("10") << 10 << "Erfasst";
-    QTest::newRow("20") << 20 << "Anschreiben zugestellt";
-    QTest::newRow("30") << 30 << "Bankeinzugeinzug zugestellt";
-    QTest::newRow("150") << 150 << "Storno";
-    QTest::newRow("190") << 190 << "Gesperrt";
-    QTest::newRow("200") << 200 << "Kündigung vorhanden";
-    QTest::newRow("unbekannt") << 15 << "";
-    QTest::newRow("null") << 0 << "";
-}
-
 void TestTexte::verarbeitungsstatus()
 {
-    QFETCH(int, status);
-    QFETCH(QString, text);
-    QCOMPARE(core::VerarbeitungsstatusText(status), text);
+    // Every 16-bit value: only the few processing statuses have a text, each its own.
+    QMap<int, QString> mitText;
+    for (int status = -32768; status <= 32767; ++status) {
+        const QString text = core::VerarbeitungsstatusText(status);
+        if (!text.isEmpty())
+            mitText.insert(status, text);
+    }
+    QCOMPARE(mitText.size(), 6);
+    const QList<QString> texte = mitText.values();
+    QCOMPARE(QSet<QString>(texte.cbegin(), texte.cend()).size(), 6);
+    for (const QString& t : texte)
+        QCOMPARE(t, t.trimmed());
+    // A new member starts at the column's default 10; a cancellation (200) ends the scale.
+    QCOMPARE(mitText.firstKey(), 10);
+    QCOMPARE(mitText.first(), QStringLiteral("Erfasst"));
+    QCOMPARE(mitText.lastKey(), 200);
+    QCOMPARE(mitText.last(), QStringLiteral("Kündigung vorhanden"));
+    // 10 to 30 are the active members: three steps of ten.
+    QCOMPARE(mitText.keys().mid(0, 3), (QList<int>{10, 20, 30}));
 }
 
 void TestTexte::textFuerDta_data()

@@ -307,14 +307,14 @@ void TestAdapter::aktualisierungBehaeltDaten()
 {
     if (schema::ProgrammVersion() < 2)
         QSKIP("Es gibt erst einen Stand des Datenbankaufbaus.");
+    if (test::TestDatenbank::serverTest())
+        QSKIP("Der alte Stand wird hier als Datei angelegt; die Serverdatenbank hat keinen solchen Weg.");
     test::TestDatenbank db;
     Datenquelle q = db.quelle();
-    if (q.art == Datenquelle::Art::Eingebettet) {
-        q.pfad += QStringLiteral(".alt");
+    q.pfad += QStringLiteral(".alt");
+    {
         Verbindung alt(q, Verbindung::Modus::Anlegen);
         schema::Anlegen(alt, 1);
-    } else {
-        return; // the server path is covered by the server tests
     }
     {
         Verbindung alt(q, Verbindung::Modus::Anlegen);

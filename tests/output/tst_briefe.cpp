@@ -4,6 +4,7 @@
 #include "output/Briefe.h"
 #include "platform/Dokumentvorlage.h"
 #include "support/TestDatenbank.h"
+#include "support/KopierendesOffice.h"
 
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
@@ -49,21 +50,6 @@ QString werteText(const std::optional<Textmarkenwerte>& w, const QString& name)
         if (n == name)
             return v;
     return QStringLiteral("<fehlt>");
-}
-
-// Stands in for the office suite where a test looks at the filled document itself: the "PDF" it
-// writes is the filled package.
-QString kopierendesOffice(const QTemporaryDir& dir)
-{
-    const QString pfad = dir.filePath(QStringLiteral("office"));
-    QFile f(pfad);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) shift; out=\"$1\";; --convert-to) shift; "
-            "ext=\"${1%%:*}\";; esac; last=\"$1\"; shift; done\nb=$(basename \"$last\"); cp \"$last\" "
-            "\"$out/${b%.*}.$ext\"\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return pfad;
 }
 
 struct Umgebung {
@@ -161,7 +147,7 @@ void TestBriefe::ausweisNurAnDerPosition()
                                 "plz = '54321', Ort = 'Beispielhausen', Geburtsdatum = :geb WHERE MitgliederID = :m"),
         {{QStringLiteral("geb"), QDate(1980, 5, 17)}, {QStringLiteral("m"), m}});
     QTemporaryDir dir;
-    Umgebung e(db, kopierendesOffice(dir), dir.filePath(QStringLiteral("ausweis.pdf")));
+    Umgebung e(db, test::kopierendesOffice(dir), dir.filePath(QStringLiteral("ausweis.pdf")));
     QVERIFY(output::BriefDrucken(e.u, QStringLiteral("Ausweis.doc"), firma, m, 3, {}));
     QVERIFY(e.protokoll->meldungen.isEmpty());
 
@@ -278,7 +264,7 @@ void TestBriefe::reihenfolgeDerPruefungen()
     QVERIFY(!QFile::exists(ohneOffice.u.pdfDatei));
 
     // Templates that cannot be opened, by their name as the caller gave it.
-    Umgebung e(db, kopierendesOffice(dir), dir.filePath(QStringLiteral("y.pdf")));
+    Umgebung e(db, test::kopierendesOffice(dir), dir.filePath(QStringLiteral("y.pdf")));
     QVERIFY(!output::MahnungDrucken(e.u, firma, mahnMitglied, dta, QStringLiteral("Stufe 4")));
     QVERIFY(!output::BriefDrucken(e.u, QStringLiteral("Rundschreiben.doc"), firma, m, 0, {}));
     QVERIFY(!output::BriefDrucken(e.u, QStringLiteral("../DB/Daten.db"), firma, m, 0, {}));
@@ -314,7 +300,7 @@ void TestBriefe::druckzielUndAlteVorlage()
     core::Installationseinstellungen(db.ordner())
         .setzeWert(QStringLiteral("Drucken/Ziel"), QStringLiteral("PDF:") + ordner);
     core::Installationseinstellungen(db.ordner())
-        .setzeWert(platform::Officebruecke::ProgrammEinstellung, kopierendesOffice(dir));
+        .setzeWert(platform::Officebruecke::ProgrammEinstellung, test::kopierendesOffice(dir));
     auto protokoll = std::make_shared<Protokoll>();
     const output::BriefUmgebung u = output::StandardBriefUmgebung(db.ordner(), db.quelle(), protokoll);
 

@@ -869,8 +869,6 @@ void TestSepa::kommandozeile()
     const int rc = aufruf({QStringLiteral("--run"), QStringLiteral("7"), QStringLiteral("--ordner"), ordner.path(),
                               QStringLiteral("--format"), QStringLiteral("aktuell")},
         &ausgabe);
-    if (rc == 2 && ausgabe.contains(QStringLiteral("Unbekannter Befehl")))
-        QSKIP("korvella-admin kennt sepa-erneut noch nicht");
     QVERIFY2(rc == 0, qPrintable(ausgabe));
     QVERIFY2(ausgabe.contains(QStringLiteral("2 Buchungen, Summe 65,00 €")), qPrintable(ausgabe));
     const QString datei = payments::SepaDateiPfad(ordner.path(), SepaArt::Lastschrift);

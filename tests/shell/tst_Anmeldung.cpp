@@ -136,15 +136,20 @@ void TestAnmeldung::verbindungPruefen()
     QVERIFY(shell::VerbindungPruefen(db.quelle()));
     if (db.istServer())
         return;
+    QString ursache;
     data::Datenquelle falsch = db.quelle();
     falsch.kennwort = QStringLiteral("falsch");
-    QVERIFY(!shell::VerbindungPruefen(falsch));
+    QVERIFY(!shell::VerbindungPruefen(falsch, ursache));
+    QCOMPARE(shell::VerbindungFehltMeldungMit(ursache),
+        shell::VerbindungFehltMeldung + QStringLiteral("\r\n\r\nKennwort falsch oder die Datei ist keine Korvella-Datenbank."));
     data::Datenquelle fehlt = db.quelle();
     fehlt.pfad = db.ordner().pfad(QStringLiteral("DB/Anders.db"));
-    QVERIFY(!shell::VerbindungPruefen(fehlt));
+    QVERIFY(!shell::VerbindungPruefen(fehlt, ursache));
+    QCOMPARE(ursache, QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(fehlt.pfad));
     QVERIFY(!QFile::exists(fehlt.pfad));
     db.verbindung().Ausfuehren(QStringLiteral("DELETE FROM Anwender"));
-    QVERIFY(!shell::VerbindungPruefen(db.quelle()));
+    QVERIFY(!shell::VerbindungPruefen(db.quelle(), ursache));
+    QCOMPARE(shell::VerbindungFehltMeldungMit(ursache), shell::VerbindungFehltMeldung);
 }
 
 void TestAnmeldung::datenbankDateiOhneGrossKlein()

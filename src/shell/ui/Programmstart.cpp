@@ -47,8 +47,8 @@ Programmstart::Ergebnis Programmstart::starten()
     m_hauptfenster->show();
     m_hauptfenster->HintergrundZeigen();
 
-    if (!VerbindungPruefen(u.quelle)) {
-        core::Meldung::information(m_hauptfenster.get(), VerbindungFehltMeldung);
+    if (QString ursache; !VerbindungPruefen(u.quelle, ursache)) {
+        core::Meldung::information(m_hauptfenster.get(), VerbindungFehltMeldungMit(ursache));
         m_optionen.verknuepfungOeffnen(*m_hauptfenster, true);
         return Ergebnis::NurVerknuepfen;
     }

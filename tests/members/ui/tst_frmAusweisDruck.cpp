@@ -4,6 +4,7 @@
 #include "members/ui/frmAusweisDruck.h"
 #include "platform/Dokumentvorlage.h"
 #include "support/TestDatenbank.h"
+#include "support/KopierendesOffice.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include <QFile>
@@ -20,20 +21,6 @@ admin::InitOptionen demo()
     admin::InitOptionen o;
     o.demo = true;
     return o;
-}
-
-// The filled card document stands in for the PDF, so the test can look at its bookmarks.
-QString kopierendesOffice(const QTemporaryDir& dir)
-{
-    const QString pfad = dir.filePath(QStringLiteral("office"));
-    QFile f(pfad);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) shift; out=\"$1\";; --convert-to) shift; "
-            "ext=\"${1%%:*}\";; esac; last=\"$1\"; shift; done\nb=$(basename \"$last\"); cp \"$last\" "
-            "\"$out/${b%.*}.$ext\"\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return pfad;
 }
 
 struct Fenster {
@@ -54,7 +41,7 @@ struct Fenster {
         v.Ausfuehren(
             QStringLiteral("UPDATE Mitgliederstamm SET Name = 'Krause', Vorname = 'Lena' WHERE MitgliederID = :m"),
             {{QStringLiteral("m"), mitglied}});
-        u.office = platform::Officebruecke(kopierendesOffice(dir));
+        u.office = platform::Officebruecke(test::kopierendesOffice(dir));
         u.pdfDatei = dir.filePath(QStringLiteral("ausweis.pdf"));
         f = std::make_unique<members::frmAusweisDruck>(u);
     }
