@@ -1,21 +1,27 @@
 // Times the member and invoice lists on a large example (default 100 000 members): each stored
-// query through the adapter and, as the same SQL text, in the sqlcipher shell on the same file;
-// prints the query plans so that the filters served by indexes can be seen.
+// query through the adapter (as a record set, as the windows read it, and as a full result)
+// against the floor, the raw engine API on the same file with the adapter's settings: the same
+// page cache, the key derived before timing, the same SQL text with the values bound, every
+// column of every row read. One warm-up pass, then rounds that alternate which side goes first;
+// min / median / max per side. Prints the query plans so that the filters served by indexes can
+// be seen.
 //
-//   bench_abfragen [Mitglieder]     (KORVELLA_BENCH_BEHALTEN=1 keeps the data root)
+//   bench_abfragen [Mitglieder] [Runden]     (KORVELLA_BENCH_BEHALTEN=1 keeps the data root)
 
 #include "admin/Datenbestand.h"
+#include "data/Recordset.h"
 #include "data/Verbindung.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <functional>
 
 using namespace korvella;
 
@@ -33,72 +39,103 @@ void ausgeben(const QString& text)
     std::fflush(stdout);
 }
 
-// The shell has no parameters: the bench's own constant values are written into the text.
-QString mitWerten(const QString& sql, const data::Parameter& parameter)
-{
-    QString r = sql;
-    static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QRegularExpressionMatchIterator it = name.globalMatch(sql);
-    QList<QRegularExpressionMatch> treffer;
-    while (it.hasNext())
-        treffer.prepend(it.next());
-    for (const QRegularExpressionMatch& m : treffer) {
-        for (const auto& [n, w] : parameter) {
-            if (n.compare(m.captured(1), Qt::CaseInsensitive) != 0)
-                continue;
-            const bool zahl = w.typ() == data::Wert::Typ::Ganzzahl || w.typ() == data::Wert::Typ::Bool;
-            QString text = w.alsText();
-            r.replace(m.capturedStart(), m.capturedLength(),
-                zahl ? text : u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'');
-        }
+struct Reihe {
+    std::vector<double> ms;
+    double min() const { return *std::min_element(ms.begin(), ms.end()); }
+    double max() const { return *std::max_element(ms.begin(), ms.end()); }
+    double median() const
+    {
+        std::vector<double> w = ms;
+        std::sort(w.begin(), w.end());
+        return w.size() % 2 ? w[w.size() / 2] : (w[w.size() / 2 - 1] + w[w.size() / 2]) / 2;
     }
-    return r;
-}
-
-double median(std::vector<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    return werte.empty() ? 0 : werte[werte.size() / 2];
-}
-
-struct Zeiten {
-    std::vector<double> wand; // elapsed
-    std::vector<double> rechen; // CPU (user + system), unaffected by other load on the machine
+    QString text() const
+    {
+        return QStringLiteral("%1 / %2 / %3").arg(min(), 0, 'f', 1).arg(median(), 0, 'f', 1).arg(max(), 0, 'f', 1);
+    }
 };
 
-// Milliseconds per run in the shell, from its own timer (key derivation and start-up excluded).
-Zeiten shellZeiten(const QString& datei, const QString& kennwort, const QString& sql, int laeufe)
+// The floor: the engine's own API on one connection opened like the adapter's.
+class Roh {
+public:
+    Roh(const QString& datei, const QString& kennwort)
+    {
+        sqlite3_open_v2(datei.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const QByteArray k = kennwort.toUtf8();
+        sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
+        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr); // derives the key
+        sqlite3_exec(m_db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    }
+    ~Roh()
+    {
+        sqlite3_finalize(m_st);
+        sqlite3_close_v2(m_db);
+    }
+
+    void vorbereiten(const QString& sql)
+    {
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &m_st, nullptr) != SQLITE_OK)
+            ausgeben(QStringLiteral("  Roh-API: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+
+    // Binds by name as the adapter does, steps through every row and reads each column.
+    size_t lesen(const data::Parameter& parameter)
+    {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(m_st); ++i) {
+            const QLatin1String name(sqlite3_bind_parameter_name(m_st, i) + 1);
+            for (const auto& [n, w] : parameter) {
+                if (n.compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (w.typ() == data::Wert::Typ::Ganzzahl || w.typ() == data::Wert::Typ::Bool) {
+                    sqlite3_bind_int64(m_st, i, w.alsGanzzahl());
+                } else {
+                    const QByteArray t = w.alsText().toUtf8();
+                    sqlite3_bind_text(m_st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        size_t zeilen = 0;
+        m_summe = 0;
+        const int n = sqlite3_column_count(m_st);
+        while (sqlite3_step(m_st) == SQLITE_ROW) {
+            ++zeilen;
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(m_st, i)) {
+                case SQLITE_INTEGER:
+                    m_summe += sqlite3_column_int64(m_st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    m_summe += static_cast<qint64>(sqlite3_column_double(m_st, i));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    sqlite3_column_text(m_st, i);
+                    m_summe += sqlite3_column_bytes(m_st, i);
+                    break;
+                }
+            }
+        }
+        return zeilen;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+    qint64 m_summe = 0;
+};
+
+double messen(const std::function<size_t()>& lauf, size_t& zeilen)
 {
-    QString eingabe
-        = QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n.timer on\n.output /dev/null\n")
-              .arg(QString(kennwort).replace(u'\'', QStringLiteral("''")));
-    QString text = sql.trimmed();
-    text.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));
-    text = text.simplified();
-    for (int i = 0; i < laeufe; ++i)
-        eingabe += text + QStringLiteral(";\n");
-    QProcess p;
-    p.start(QStringLiteral("sqlcipher"), {datei});
-    p.write(eingabe.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(600000);
-    Zeiten r;
-    static const QRegularExpression zeit(QStringLiteral("Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"));
-    auto it = zeit.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        r.wand.push_back(m.captured(1).toDouble() * 1000);
-        r.rechen.push_back((m.captured(2).toDouble() + m.captured(3).toDouble()) * 1000);
-    }
-    const QByteArray fehler = p.readAllStandardError();
-    if (!fehler.isEmpty())
-        ausgeben(QStringLiteral("  sqlcipher: %1").arg(QString::fromUtf8(fehler).trimmed()));
-    // The first timed statement is the catalogue read that proves the key.
-    if (!r.wand.empty()) {
-        r.wand.erase(r.wand.begin());
-        r.rechen.erase(r.rechen.begin());
-    }
-    return r;
+    QElapsedTimer uhr;
+    uhr.start();
+    zeilen = lauf();
+    return static_cast<double>(uhr.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -107,7 +144,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int mitglieder = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    constexpr int laeufe = 7;
+    const int laeufe = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
 
     QTemporaryDir temp;
     // KORVELLA_BENCH_BEHALTEN keeps the data root for looking at it afterwards.
@@ -148,28 +185,42 @@ int main(int argc, char** argv)
             {{"prmJahr", heute.year() - 1}, {"prmMonat", QStringLiteral("*")}, {"prmFirmenID", 1}}},
     };
 
+    Roh roh(ordner.datenbankPfad(), einstellungen.datenbankKennwort());
     for (const Fall& f : faelle) {
         const QString sql = v.AbfrageText(f.abfrage);
         ausgeben(QStringLiteral("\n== %1 (%2)").arg(f.titel, f.abfrage));
-        size_t zeilen = v.AbfrageLesen(f.abfrage, f.parameter).zeilen.size();
-        Zeiten adapter;
-        for (int i = 0; i < laeufe; ++i) {
-            uhr.restart();
-            const std::clock_t cpu = std::clock();
-            zeilen = v.AbfrageLesen(f.abfrage, f.parameter).zeilen.size();
-            adapter.rechen.push_back(static_cast<double>(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC);
-            adapter.wand.push_back(static_cast<double>(uhr.nsecsElapsed()) / 1e6);
+        roh.vorbereiten(sql);
+        const std::function<size_t()> seiten[] = {
+            [&] { return roh.lesen(f.parameter); },
+            [&] { return static_cast<size_t>(data::Recordset::Abfrage(v, f.abfrage, f.parameter).RecordCount()); },
+            [&] { return v.AbfrageLesen(f.abfrage, f.parameter).zeilen.size(); },
+        };
+        Reihe reihen[3];
+        size_t zeilen[3] = {};
+        for (int lauf = 0; lauf <= laeufe; ++lauf) {
+            // Lauf 0 warms every side up; after it the order turns round each time.
+            for (int k = 0; k < 3; ++k) {
+                const int seite = lauf % 2 ? 2 - k : k;
+                const double ms = messen(seiten[seite], zeilen[seite]);
+                if (lauf > 0)
+                    reihen[seite].ms.push_back(ms);
+            }
         }
-        const Zeiten shell = shellZeiten(
-            ordner.datenbankPfad(), einstellungen.datenbankKennwort(), mitWerten(sql, f.parameter), laeufe);
-        ausgeben(QStringLiteral("  Zeilen: %1; Median aus %2 Läufen, Zeit (CPU) in ms: Adapter %3 (%4), "
-                                "sqlcipher-Shell %5 (%6)")
-                     .arg(zeilen)
-                     .arg(laeufe)
-                     .arg(median(adapter.wand), 0, 'f', 1)
-                     .arg(median(adapter.rechen), 0, 'f', 1)
-                     .arg(median(shell.wand), 0, 'f', 1)
-                     .arg(median(shell.rechen), 0, 'f', 1));
+        if (zeilen[1] != zeilen[0] || zeilen[2] != zeilen[0])
+            ausgeben(QStringLiteral("  Zeilenzahlen weichen ab: Roh-API %1, Recordset %2, Ergebnis %3")
+                         .arg(zeilen[0])
+                         .arg(zeilen[1])
+                         .arg(zeilen[2]));
+        ausgeben(QStringLiteral("  Zeilen: %1; %2 Läufe nach einem zum Aufwärmen, ms min / Median / max")
+                     .arg(zeilen[0])
+                     .arg(laeufe));
+        ausgeben(QStringLiteral("    Roh-API (Boden)    %1").arg(reihen[0].text()));
+        ausgeben(QStringLiteral("    Adapter Recordset  %1   (%2× Boden)")
+                     .arg(reihen[1].text())
+                     .arg(reihen[1].median() / reihen[0].median(), 0, 'f', 2));
+        ausgeben(QStringLiteral("    Adapter Ergebnis   %1   (%2× Boden)")
+                     .arg(reihen[2].text())
+                     .arg(reihen[2].median() / reihen[0].median(), 0, 'f', 2));
         ausgeben(QStringLiteral("  Abfrageplan:"));
         QString ohneKommentar = sql;
         ohneKommentar.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));

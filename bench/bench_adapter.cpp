@@ -1,5 +1,9 @@
 // Measures the adapter against the raw engine API on the same encrypted file layout:
 // 100 000 inserts inside one transaction, then a full scan, both ways in the same run.
+// Both open with the same page cache; one warm-up round is thrown away, and the rounds after it
+// alternate which side goes first, so that neither always meets a cold process.
+//
+//   bench_adapter [Runden]     (default 5 measured rounds)
 
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
@@ -12,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstring>
 
 using namespace korvella::data;
@@ -75,6 +81,8 @@ Zeiten roh(const QString& pfad)
     sqlite3* db = nullptr;
     sqlite3_open(pfad.toUtf8().constData(), &db);
     sqlite3_key(db, Kennwort, static_cast<int>(std::strlen(Kennwort)));
+    // The adapter's page cache, so that only the adapter's own work differs.
+    sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_exec(db, Tabelle, nullptr, nullptr, nullptr);
     const QDate start(2026, 1, 1);
     QElapsedTimer t;
@@ -118,23 +126,68 @@ Zeiten roh(const QString& pfad)
     return z;
 }
 
+struct Reihe {
+    std::vector<double> werte;
+    double min() const { return *std::min_element(werte.begin(), werte.end()); }
+    double max() const { return *std::max_element(werte.begin(), werte.end()); }
+    double median() const
+    {
+        std::vector<double> w = werte;
+        std::sort(w.begin(), w.end());
+        return w.size() % 2 ? w[w.size() / 2] : (w[w.size() / 2 - 1] + w[w.size() / 2]) / 2;
+    }
+};
+
+QString zeile(const QString& titel, const Reihe& a, const Reihe& r, const Reihe& verhaeltnis)
+{
+    return QStringLiteral("%1 %2 / %3 / %4 ms   %5 / %6 / %7 ms   %8 / %9 / %10\n")
+        .arg(titel, -16)
+        .arg(a.min(), 7, 'f', 1)
+        .arg(a.median(), 7, 'f', 1)
+        .arg(a.max(), 7, 'f', 1)
+        .arg(r.min(), 7, 'f', 1)
+        .arg(r.median(), 7, 'f', 1)
+        .arg(r.max(), 7, 'f', 1)
+        .arg(verhaeltnis.min(), 4, 'f', 2)
+        .arg(verhaeltnis.median(), 4, 'f', 2)
+        .arg(verhaeltnis.max(), 4, 'f', 2);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    const int runden = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir dir;
-    const Zeiten r = roh(dir.filePath(QStringLiteral("roh.db")));
-    const Zeiten a = adapter(dir.filePath(QStringLiteral("adapter.db")));
+    Reihe aEin, rEin, vEin, aLes, rLes, vLes;
+    for (int runde = 0; runde <= runden; ++runde) {
+        const QString nr = QString::number(runde);
+        const QString rohPfad = dir.filePath(QStringLiteral("roh%1.db").arg(nr));
+        const QString adapterPfad = dir.filePath(QStringLiteral("adapter%1.db").arg(nr));
+        Zeiten r, a;
+        if (runde % 2 == 0) {
+            r = roh(rohPfad);
+            a = adapter(adapterPfad);
+        } else {
+            a = adapter(adapterPfad);
+            r = roh(rohPfad);
+        }
+        if (runde == 0)
+            continue; // warm-up
+        aEin.werte.push_back(a.einfuegen);
+        rEin.werte.push_back(r.einfuegen);
+        vEin.werte.push_back(a.einfuegen / r.einfuegen);
+        aLes.werte.push_back(a.lesen);
+        rLes.werte.push_back(r.lesen);
+        vLes.werte.push_back(a.lesen / r.lesen);
+    }
     QTextStream out(stdout);
-    out << QStringLiteral("%1 Zeilen            Adapter      Roh-API    Verhältnis\n").arg(Zeilen);
-    out << QStringLiteral("Einfügen (1 Tx)  %1 ms %2 ms %3\n")
-               .arg(a.einfuegen, 9, 'f', 1)
-               .arg(r.einfuegen, 9, 'f', 1)
-               .arg(a.einfuegen / r.einfuegen, 8, 'f', 2);
-    out << QStringLiteral("Lesen (Scan)     %1 ms %2 ms %3\n")
-               .arg(a.lesen, 9, 'f', 1)
-               .arg(r.lesen, 9, 'f', 1)
-               .arg(a.lesen / r.lesen, 8, 'f', 2);
+    out << QStringLiteral("%1 Zeilen, %2 Runden nach einer zum Aufwärmen, Reihenfolge wechselnd; min / Median / max\n")
+               .arg(Zeilen)
+               .arg(runden);
+    out << QStringLiteral("                 Adapter                     Roh-API                     Verhältnis\n");
+    out << zeile(QStringLiteral("Einfügen (1 Tx)"), aEin, rEin, vEin);
+    out << zeile(QStringLiteral("Lesen (Scan)"), aLes, rLes, vLes);
     return 0;
 }
