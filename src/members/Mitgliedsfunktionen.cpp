@@ -1,5 +1,7 @@
 #include "Mitgliedsfunktionen.h"
 
+#include <memory>
+
 namespace korvella::members {
 namespace {
 
@@ -32,8 +34,10 @@ bool drucken(const Briefdrucker& drucker, const Mitgliedsfelder& f, const QStrin
 
 Briefdrucker BriefdruckerFuer(output::BriefUmgebung umgebung)
 {
-    return [u = std::move(umgebung)](const QString& vorlage, qint32 firmenID, qint32 mitgliederID, int etikett,
-               const QString& pfad) { return output::BriefDrucken(u, vorlage, firmenID, mitgliederID, etikett, pfad); };
+    auto u = std::make_shared<const output::BriefUmgebung>(std::move(umgebung));
+    return [u](const QString& vorlage, qint32 firmenID, qint32 mitgliederID, int etikett, const QString& pfad) {
+        return output::BriefDrucken(*u, vorlage, firmenID, mitgliederID, etikett, pfad);
+    };
 }
 
 Funktionsergebnis Kuendigen(const Mitgliedskontext& k, const Mitgliedsfelder& f, const Briefdrucker& drucker)

@@ -224,7 +224,7 @@ void TestMitgliederliste::suchen_data()
     QTest::newRow("beide, Name entscheidet") << name << "" << "Schmitz" << "Maria" << "" << true << 103;
     QTest::newRow("beide aus dem Vornamen") << vorname << "" << "Schmitz" << "Maria" << "" << true << 103;
     QTest::newRow("Vorname allein") << vorname << "" << "" << "jan" << "" << true << 101;
-    QTest::newRow("Vorname Umlaut") << vorname << "" << "änne" << "" << "" << true << 117;
+    QTest::newRow("Vorname Umlaut") << vorname << "" << "" << "änne" << "" << true << 117;
     QTest::newRow("Strasse") << strasse << "" << "" << "" << "markt" << true << 101;
     QTest::newRow("Strasse ohne Treffer") << strasse << "" << "" << "" << "Bahnhof" << true << 0;
 }

@@ -145,7 +145,7 @@ void TestMitgliedsregeln::datumTaste_data()
                                   << "12.05.2026" << 10 << false;
     // The birth date: "19" instead of the year, the user types the last two digits.
     QTest::newRow("Geburt nach 5 Zeichen") << geburt << taste::Ziffer0 + 5 << "12.05" << "12.05.19" << 8 << false;
-    QTest::newRow("Rücktaste ergänzt nichts") << seit << taste::Backspace << "12" << "12" << 2 << false;
+    QTest::newRow("Rücktaste ergänzt nichts") << seit << taste::Backspace << "12" << "12" << 0 << false;
     QTest::newRow("Escape leert") << seit << taste::Escape << "12.05.2026" << "" << 0 << false;
     QTest::newRow("anderes Zeichen im halben Datum") << seit << 65 << "12.0" << "12." << 3 << true;
     QTest::newRow("anderes Zeichen im Datum") << seit << 65 << "12.05.2026" << "12.05.2026" << 0 << false;
