@@ -1,0 +1,154 @@
+// Times the member record's services on a large example (default 100 000 members): opening the
+// list of all active members of the first association until the first row can be shown, moving
+// to the last row, and saving one member (with and without re-running the list afterwards).
+//
+//   bench_mitglieder [Mitglieder]
+//
+// With KORVELLA_TEST_ENGINE=postgres the example is built on the server of KORVELLA_TEST_PG_URL
+// (password KORVELLA_TEST_PG_KENNWORT) and dropped at the end.
+
+#include "admin/Datenbestand.h"
+#include "admin/ServerDatenbank.h"
+#include "core/Programmordner.h"
+#include "data/Verbindung.h"
+#include "members/MitgliedSpeichern.h"
+#include "members/Mitgliederliste.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace korvella;
+
+namespace {
+
+void ausgeben(const QString& text)
+{
+    std::puts(text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> werte)
+{
+    std::sort(werte.begin(), werte.end());
+    return werte.empty() ? 0 : werte[werte.size() / 2];
+}
+
+double ms(const QElapsedTimer& uhr)
+{
+    return static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+}
+
+void zeile(const QString& titel, const std::vector<double>& werte)
+{
+    ausgeben(QStringLiteral("%1: Median %2 ms (min %3, max %4, %5 Läufe)")
+                 .arg(titel)
+                 .arg(median(werte), 0, 'f', 1)
+                 .arg(*std::min_element(werte.begin(), werte.end()), 0, 'f', 1)
+                 .arg(*std::max_element(werte.begin(), werte.end()), 0, 'f', 1)
+                 .arg(werte.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int mitglieder = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    constexpr int laeufe = 7;
+
+    admin::InitOptionen optionen;
+    optionen.demo = true;
+    optionen.mitglieder = mitglieder;
+    QTemporaryDir temp;
+    const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
+    const bool server = qEnvironmentVariable("KORVELLA_TEST_ENGINE") == u"postgres";
+    data::Datenquelle quelle;
+    QString serverUrl;
+    const QString kennwort = qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT");
+    QElapsedTimer uhr;
+    uhr.start();
+    try {
+        if (server) {
+            const QString basis = qEnvironmentVariable("KORVELLA_TEST_PG_URL");
+            serverUrl = basis.left(basis.lastIndexOf(u'/') + 1) + QStringLiteral("korvella_bench_")
+                + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            admin::ServerDatenbankAnlegen(serverUrl, kennwort, optionen);
+            quelle = data::Datenquelle::server(serverUrl, kennwort);
+        } else {
+            admin::DatenbestandAnlegen(ordner, optionen);
+            quelle = core::Installationseinstellungen(ordner).datenquelle();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    ausgeben(QStringLiteral("Beispieldaten mit %1 Mitgliedern (%2) angelegt in %3 s")
+                 .arg(mitglieder)
+                 .arg(server ? QStringLiteral("Server") : QStringLiteral("eingebettet"))
+                 .arg(static_cast<double>(uhr.elapsed()) / 1000, 0, 'f', 1));
+
+    int rc = 0;
+    try {
+        const QString anwender = QStringLiteral("Administrator");
+        const members::Listenfilter aktive{1, QStringLiteral("*"), 0, members::Statusauswahl::Aktive};
+        std::vector<double> oeffnen, letzte, speichern, speichernUndListe;
+        int zeilen = 0;
+        members::Mitgliedsfelder felder;
+        // The first run opens the pooled connection (and derives the file's key); it is timed too.
+        for (int i = 0; i < laeufe; ++i) {
+            members::Mitgliederliste liste(quelle);
+            uhr.restart();
+            liste.Oeffnen(aktive);
+            const std::optional<members::Mitgliedsfelder> erste = liste.Aktuell(anwender);
+            oeffnen.push_back(ms(uhr));
+            zeilen = liste.Anzahl();
+            if (!erste)
+                throw std::runtime_error("Die Liste ist leer.");
+            uhr.restart();
+            liste.Datensatz().MoveLast();
+            felder = *liste.Aktuell(anwender);
+            letzte.push_back(ms(uhr));
+        }
+        ausgeben(QStringLiteral("%1 aktive Mitglieder in der Liste des ersten Verbands").arg(zeilen));
+        zeile(QStringLiteral("Liste öffnen bis zur ersten Zeile"), oeffnen);
+        zeile(QStringLiteral("Zur letzten Zeile"), letzte);
+
+        // The window's fields carry the association and staff member of the list.
+        felder.firmenID = 1;
+        const members::Mitgliedskontext kontext{quelle, anwender, QDateTime::currentDateTime()};
+        members::Mitgliederliste liste(quelle);
+        liste.Oeffnen(aktive);
+        for (int i = 0; i < laeufe; ++i) {
+            felder.strasse = QStringLiteral("Messweg %1").arg(i + 1);
+            uhr.restart();
+            const members::Speicherergebnis r = members::MitgliedSpeichern(kontext, members::Speichervorgang::Bearbeiten, felder);
+            speichern.push_back(ms(uhr));
+            if (!r.gespeichert)
+                throw std::runtime_error(("Speichern fehlgeschlagen: " + r.meldung.text).toStdString());
+            uhr.restart();
+            liste.Erneuern();
+            liste.Positionieren(r.positionieren);
+            speichernUndListe.push_back(speichern.back() + ms(uhr));
+        }
+        zeile(QStringLiteral("Ein Mitglied speichern"), speichern);
+        zeile(QStringLiteral("Speichern, Liste neu öffnen und positionieren"), speichernUndListe);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        rc = 1;
+    }
+    data::Verbindung::PoolLeeren();
+    if (server) {
+        try {
+            admin::ServerDatenbankEntfernen(serverUrl, kennwort);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    return rc;
+}
