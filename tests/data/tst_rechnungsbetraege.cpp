@@ -5,6 +5,7 @@
 #include "TestDatenbank.h"
 
 #include "core/Betrag.h"
+#include "data/DbFehler.h"
 #include "data/Schema.h"
 
 #include <QTest>
@@ -173,6 +174,7 @@ void TestRechnungsbetraege::abfragenBauenDaraufAuf()
     QCOMPARE(monat.zeilen.size(), size_t(1));
     const int vorSteuer = spalte(monat, "VorSteuer");
     const int gesamt = spalte(monat, "GesamtUmsatz");
+    QVERIFY(vorSteuer >= 0 && gesamt >= 0);
     QCOMPARE(geld(monat, 0, vorSteuer), netto);
     QCOMPARE(geld(monat, 0, gesamt), brutto);
 
@@ -180,8 +182,11 @@ void TestRechnungsbetraege::abfragenBauenDaraufAuf()
     const Ergebnis positionen = v.AbfrageLesen(QStringLiteral("qryrptRechnungAnzeigen_Gruppierung"),
         {{QStringLiteral("prmRechnungsNr"), 2}, {QStringLiteral("prmRechnungsJahr"), Jahr}});
     QCOMPARE(positionen.zeilen.size(), size_t(1));
-    QCOMPARE(geld(positionen, 0, spalte(positionen, "Positionswert")), Betrag::ausCent(14400));
-    QCOMPARE(geld(positionen, 0, spalte(positionen, "Einzelpreis")), Betrag::ausCent(8000));
+    const int wert = spalte(positionen, "Positionswert");
+    const int preis = spalte(positionen, "Einzelpreis");
+    QVERIFY(wert >= 0 && preis >= 0);
+    QCOMPARE(geld(positionen, 0, wert), Betrag::ausCent(14400));
+    QCOMPARE(geld(positionen, 0, preis), Betrag::ausCent(8000));
 }
 
 void TestRechnungsbetraege::aktualisierungLegtSichtenAn()
@@ -195,9 +200,9 @@ void TestRechnungsbetraege::aktualisierungLegtSichtenAn()
         for (const char* sicht : {"vwRechnungsBetrag", "vwRechnungsFahrpreis", "vwRechnungsPositionswert"})
             v.Ausfuehren(QStringLiteral("DROP VIEW ") + QString::fromLatin1(sicht));
         v.Ausfuehren(QStringLiteral("UPDATE Systeminfo SET Wert = '4' WHERE Schluessel = 'SchemaVersion'"));
-        QVERIFY_THROWS_EXCEPTION(DbFehler, v.AbfrageLesen(QStringLiteral("qryprmRechnungsUebersicht"),
-            {{QStringLiteral("prmJahr"), Jahr}, {QStringLiteral("prmMonat"), QStringLiteral("*")},
-                {QStringLiteral("prmFirmenID"), 1}}));
+        const Parameter werte{{QStringLiteral("prmJahr"), Jahr}, {QStringLiteral("prmMonat"), QStringLiteral("*")},
+            {QStringLiteral("prmFirmenID"), 1}};
+        QVERIFY_THROWS_EXCEPTION(DbFehler, v.AbfrageLesen(QStringLiteral("qryprmRechnungsUebersicht"), werte));
     }
     Verbindung::PoolLeeren();
     Verbindung v = db.verbindung();

@@ -8,13 +8,14 @@
 -- Order: Monat, RechnungsNr. Cancelled invoices (status 200) are left out.
 -- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
 --   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
-SELECT X.Monat,
+SELECT X.Monat AS Monat,
        CASE X.Monat WHEN 1 THEN 'Januar' WHEN 2 THEN 'Februar' WHEN 3 THEN 'März' WHEN 4 THEN 'April'
                     WHEN 5 THEN 'Mai' WHEN 6 THEN 'Juni' WHEN 7 THEN 'Juli' WHEN 8 THEN 'August'
                     WHEN 9 THEN 'September' WHEN 10 THEN 'Oktober' WHEN 11 THEN 'November'
                     WHEN 12 THEN 'Dezember' ELSE '' END AS MonatsName,
-       X.RechnungsNr, X.RechnungsJahr, X.DatumAnlage, X.Buchungsdatum, X.Name, X.GutschriftJN,
-       X.Verarbeitungsstatus, X.Stunden AS AnzahlStunden,
+       X.RechnungsNr AS RechnungsNr, X.RechnungsJahr AS RechnungsJahr, X.DatumAnlage AS DatumAnlage,
+       X.Buchungsdatum AS Buchungsdatum, X.Name AS Name, X.GutschriftJN AS GutschriftJN,
+       X.Verarbeitungsstatus AS Verarbeitungsstatus, X.Stunden AS AnzahlStunden,
        CAST(ROUND(CAST(X.Netto AS NUMERIC), 2) AS DOUBLE PRECISION) AS VorSteuer,
        CAST(ROUND(CAST(X.Netto + X.Steuer AS NUMERIC), 2) AS DOUBLE PRECISION) AS GesamtUmsatz,
        X.Steuer AS MwSt

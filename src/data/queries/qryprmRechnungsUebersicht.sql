@@ -8,11 +8,14 @@
 -- Order: RechnungsNr.
 -- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
 --   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
-SELECT X.RechnungsNr, X.MitgliederID, X.Name, X.DatumAnlage, X.Skontotage,
+SELECT X.RechnungsNr AS RechnungsNr, X.MitgliederID AS MitgliederID, X.Name AS Name,
+       X.DatumAnlage AS DatumAnlage, X.Skontotage AS Skontotage,
        CAST(ROUND(CAST(X.Netto + X.Steuer AS NUMERIC), 2) AS DOUBLE PRECISION) AS Brutto,
        CAST(ROUND(CAST(X.Netto AS NUMERIC), 2) AS DOUBLE PRECISION) AS Netto,
-       X.GedrucktJN, X.GebuchtJN, X.Buchungsdatum, X.Status, X.GutschriftJN, X.ImKalenderEingetragenJN,
-       X.Kalender
+       X.GedrucktJN AS GedrucktJN, X.GebuchtJN AS GebuchtJN, X.Buchungsdatum AS Buchungsdatum,
+       X.Status AS Status, X.GutschriftJN AS GutschriftJN,
+       X.ImKalenderEingetragenJN AS ImKalenderEingetragenJN,
+       X.Kalender AS Kalender
 FROM (SELECT K.RechnungsNr, K.MitgliederID, K.Name, K.DatumAnlage, COALESCE(Z.Skontotage, 0) AS Skontotage,
              K.GedrucktJN, K.GebuchtJN, K.Buchungsdatum, K.Verarbeitungsstatus AS Status, K.GutschriftJN,
              K.ImKalenderEingetragenJN, COALESCE(C.Kalender, '') AS Kalender,

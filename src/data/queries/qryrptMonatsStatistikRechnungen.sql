@@ -7,7 +7,7 @@
 -- Order: Monat. Months without invoices have no row; cancelled invoices (status 200) count not.
 -- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
 --   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
-SELECT X.Monat, SUM(X.Stunden) AS AnzahlStunden,
+SELECT X.Monat AS Monat, SUM(X.Stunden) AS AnzahlStunden,
        CAST(ROUND(CAST(SUM(X.Netto) AS NUMERIC), 2) AS DOUBLE PRECISION) AS VorSteuer,
        CAST(ROUND(CAST(SUM(X.Netto + X.Steuer) AS NUMERIC), 2) AS DOUBLE PRECISION) AS GesamtUmsatz,
        CAST(ROUND(CAST(SUM(X.Steuer) AS NUMERIC), 2) AS DOUBLE PRECISION) AS MwSt

@@ -11,15 +11,20 @@
 -- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
 --   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
 SELECT O.Name AS VerbandName, O.Strasse AS VerbandStrasse, O.Land AS VerbandLand, O.plz AS Verbandplz,
-       O.Ort AS VerbandOrt, O.Telefon AS VerbandTelefon, O.Telefax AS VerbandTelefax, O.Email, O.Internet,
-       B.Kontoinhaber, B.Bankname, B.BLZ, B.Konto, B.IBAN, O.UStNr, O.SteuerNr, K.DatumAnlage, A.Anrede,
-       COALESCE(M.Name, K.Name) AS Name, COALESCE(M.Vorname, '') AS Vorname, K.Strasse, K.Land, K.plz,
-       K.Ort, K.RechnungsNr, K.RechnungsJahr, K.Kopftext, K.Fusstext, Z.Zahlungsbedingung,
-       COALESCE(Z.Skontotage, 0) AS Skontotage, K.FahrtkostenJN,
+       O.Ort AS VerbandOrt, O.Telefon AS VerbandTelefon, O.Telefax AS VerbandTelefax, O.Email AS Email,
+       O.Internet AS Internet,
+       B.Kontoinhaber AS Kontoinhaber, B.Bankname AS Bankname, B.BLZ AS BLZ, B.Konto AS Konto,
+       B.IBAN AS IBAN, O.UStNr AS UStNr, O.SteuerNr AS SteuerNr, K.DatumAnlage AS DatumAnlage,
+       A.Anrede AS Anrede,
+       COALESCE(M.Name, K.Name) AS Name, COALESCE(M.Vorname, '') AS Vorname, K.Strasse AS Strasse,
+       K.Land AS Land, K.plz AS plz,
+       K.Ort AS Ort, K.RechnungsNr AS RechnungsNr, K.RechnungsJahr AS RechnungsJahr, K.Kopftext AS Kopftext,
+       K.Fusstext AS Fusstext, Z.Zahlungsbedingung AS Zahlungsbedingung,
+       COALESCE(Z.Skontotage, 0) AS Skontotage, K.FahrtkostenJN AS FahrtkostenJN,
        COALESCE(F.Fahrpreis, 0.0) AS Fahrpreis,
-       K.MwStJN,
-       R.Positionswert,
-       R.MwSt
+       K.MwStJN AS MwStJN,
+       R.Positionswert AS Positionswert,
+       R.MwSt AS MwSt
 FROM RechnungsKopf K
 JOIN vwRechnungsPositionswert R ON R.RechnungsJahr = K.RechnungsJahr AND R.RechnungsNr = K.RechnungsNr
 LEFT JOIN vwRechnungsFahrpreis F ON F.RechnungsJahr = K.RechnungsJahr AND F.RechnungsNr = K.RechnungsNr

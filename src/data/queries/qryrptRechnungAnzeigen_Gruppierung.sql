@@ -8,12 +8,15 @@
 -- Order: Position.
 -- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
 --   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
-SELECT K.RechnungsNr, K.RechnungsJahr, R.Position, R.AnzahlStunden,
-       W.Einzelpreis,
-       R.Lohn, R.Tagespauschale, R.TagesPauschaleJN, R.Rabatt, R.Waehrung, R.Taetigkeit, R.MwSt,
-       W.Positionswert,
-       K.FahrtkostenJN, F.AnzahlFahrten, F.Kilometerbetrag, F.GefahreneKilometer,
-       F.Positionstext AS FahrtPositionstext, F.Tag, F.Monat AS FahrtMonat,
+SELECT K.RechnungsNr AS RechnungsNr, K.RechnungsJahr AS RechnungsJahr, R.Position AS Position,
+       R.AnzahlStunden AS AnzahlStunden,
+       W.Einzelpreis AS Einzelpreis,
+       R.Lohn AS Lohn, R.Tagespauschale AS Tagespauschale, R.TagesPauschaleJN AS TagesPauschaleJN,
+       R.Rabatt AS Rabatt, R.Waehrung AS Waehrung, R.Taetigkeit AS Taetigkeit, R.MwSt AS MwSt,
+       W.Positionswert AS Positionswert,
+       K.FahrtkostenJN AS FahrtkostenJN, F.AnzahlFahrten AS AnzahlFahrten,
+       F.Kilometerbetrag AS Kilometerbetrag, F.GefahreneKilometer AS GefahreneKilometer,
+       F.Positionstext AS FahrtPositionstext, F.Tag AS Tag, F.Monat AS FahrtMonat,
        COALESCE(P.Fahrpreis, 0.0) AS Fahrpreis
 FROM RechnungsKopf K
 JOIN RechnungsPositionen R ON R.RechnungsJahr = K.RechnungsJahr AND R.RechnungsNr = K.RechnungsNr
