@@ -2,6 +2,7 @@
 // appointments, built on the members and associations of DemoDaten.cpp.
 
 #include "DemoDatenIntern.h"
+#include "core/Betrag.h"
 #include "core/Texte.h"
 #include "platform/Zahlenformat.h"
 
@@ -150,7 +151,7 @@ private:
             if (!m.gesperrt && m.status <= 30)
                 spender.push_back(&m);
         int nr = 0;
-        double bestand = 1250.0;
+        core::Betrag bestand = core::Betrag::ausCent(125000);
         for (int jahr = m_k.heute.year() - 1; jahr <= m_k.heute.year(); ++jahr) {
             const int abschluss = jahr < m_k.heute.year() ? 1 : 0;
             const int bisMonat = jahr < m_k.heute.year() ? 12 : m_k.heute.month();
@@ -158,7 +159,7 @@ private:
                 const QDate anfang(jahr, monat, 1);
                 const int letzterTag
                     = jahr == m_k.heute.year() && monat == m_k.heute.month() ? m_k.heute.day() : anfang.daysInMonth();
-                const double eroeffnung = std::round(bestand * 100) / 100;
+                const double eroeffnung = bestand.euro();
                 const auto buchen = [&](int firma, int konto, const Mitglied* m, const QString& zweck, double betrag,
                                         bool spende) {
                     const QDate beleg(jahr, monat, z.zahl(1, letzterTag));
@@ -169,7 +170,7 @@ private:
                         nr == m_erstesImMonat ? eroeffnung : 0.0, konto == 5 ? 19.0 : 0.0, betrag < 0 ? "S" : "H",
                         spende ? 1 : 0, z.prozent(30) ? Wert(QString::number(z.zahl(100000, 999999))) : Wert(""),
                         abschluss, beleg, m_k.anwender});
-                    bestand += betrag;
+                    bestand += core::Betrag::ausEuro(betrag);
                 };
                 m_erstesImMonat = nr + 1;
                 for (const Verband& vb : m_k.verbaende)
@@ -209,7 +210,7 @@ private:
             QDate ausfuehrung = m_k.heute.addMonths(-static_cast<int>(lauf) - 1);
             ausfuehrung = QDate(ausfuehrung.year(), ausfuehrung.month(), 2);
             const QDate erstellt = ausfuehrung.addDays(-5);
-            qint64 cent = 0;
+            core::Betrag summe;
             int anzahl = 0;
             int rueckbuchungen = 0;
             for (const Mitglied& m : m_k.mitglieder) {
@@ -218,7 +219,7 @@ private:
                     continue;
                 ++anzahl;
                 const double betrag = m.betrag + (m.gebuehr > 0 && m.id % 5 == 0 ? m.gebuehr : 0.0);
-                cent += std::llround(betrag * 100);
+                summe += core::Betrag::ausEuro(betrag);
                 // Returns are dunned at levels 1, 2 and 3 in turn; every fourth is not dunned.
                 const bool zurueck = anzahl % 8 == 3;
                 const int stufeNr = zurueck ? rueckbuchungen++ % 4 + 1 : 0;
@@ -236,8 +237,8 @@ private:
             zeile.fertig();
             archiv({index, vb.id, vb.id, "L", erstellt.toString(QStringLiteral("ddMMyy")),
                 ausfuehrung.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("Datenaustausch/SEPA-LST.XML"), anzahl,
-                QStringLiteral("%1").arg(cent, 13, 10, QChar(u'0')), QString(17, u'0'), QString(17, u'0'), "EUR",
-                platform::ZahlFormatieren(static_cast<double>(cent) / 100, QStringLiteral("#,##0.00")),
+                QStringLiteral("%1").arg(summe.cent(), 13, 10, QChar(u'0')), QString(17, u'0'), QString(17, u'0'), "EUR",
+                summe.text(),
                 core::TextFuerDTA(vb.konto.inhaber, true), vb.konto.bankname, vb.konto.iban, vb.konto.bic, vb.sepaId,
                 QStringLiteral("ID-%1-0930").arg(erstellt.toString(QStringLiteral("yyMMdd"))), 1, erstellt,
                 m_k.anwender});

@@ -6,7 +6,6 @@
 #include "core/Programmordner.h"
 #include "data/Recordset.h"
 #include "payments/SepaErneutErstellen.h"
-#include "platform/Zahlenformat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,9 +85,7 @@ int sepaErneut(const Argumente& a)
     case SepaErgebnis::Status::Geschrieben:
         QTextStream(stdout) << "Datei wurde erneut erstellt: " << QDir::toNativeSeparators(e.datei) << " (" << e.anzahl
                             << " Buchungen, Summe "
-                            << platform::ZahlFormatieren(
-                                   static_cast<double>(e.summeCent) / 100.0, QStringLiteral("#,##0.00"))
-                            << " €)" << Qt::endl;
+                            << e.summe.textMitEuro() << ")" << Qt::endl;
         return 0;
     case SepaErgebnis::Status::Rueckfrage:
         fehler << QString(e.meldung).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl

@@ -3,6 +3,7 @@
 #include "BerichtRechnung.h"
 #include "BerichtZeilen.h"
 
+#include "core/Betrag.h"
 #include "core/Datumshilfen.h"
 #include "data/Verbindung.h"
 #include "platform/BerichtSatz.h"
@@ -27,8 +28,26 @@ struct Definition {
     QString test; // stored query opened by the program; empty: none
     data::Parameter testWerte;
     bool datentest = true; // false: the query only supplies label values
-    std::function<void(BerichtLayout&, const BerichtZeilen& test, const BerichtParameter& p)> beschriften;
+    std::function<void(BerichtLayout&, const BerichtZeilen& test, const BerichtParameter& p, data::Verbindung& v)>
+        beschriften;
 };
+
+// A report that only runs its data command.
+Definition nurBefehl(const QString& befehl, data::Parameter werte = {})
+{
+    Definition d;
+    d.befehl = befehl;
+    d.befehlWerte = std::move(werte);
+    return d;
+}
+
+// A report whose data command is also its data test.
+Definition selbstGeprueft(Definition d)
+{
+    d.test = d.befehl;
+    d.testWerte = d.befehlWerte;
+    return d;
+}
 
 data::Parameter mitPersonal(data::Parameter werte, const data::Wert& personal)
 {
@@ -39,6 +58,23 @@ data::Parameter mitPersonal(data::Parameter werte, const data::Wert& personal)
     return werte;
 }
 
+data::Wert dtaIndex(const BerichtParameter& p)
+{
+    return data::Wert(p.nummer);
+}
+
+// A report of one debit run: its data command takes the run number.
+Definition lauf(const char* befehl, const BerichtParameter& p)
+{
+    return nurBefehl(QString::fromLatin1(befehl), {{QStringLiteral("prmDTAIndex"), dtaIndex(p)}});
+}
+
+// A report of one association office: its data command takes the office.
+Definition fuerFirma(const char* befehl, const BerichtParameter& p)
+{
+    return nurBefehl(QString::fromLatin1(befehl), {{QStringLiteral("prmFirmenID"), p.firma}});
+}
+
 QString mitarbeiter(const BerichtZeilen& z)
 {
     return QStringLiteral("Mitarbeiter: ") + z.text(QStringLiteral("PersonalName")) + QStringLiteral(", ")
@@ -46,18 +82,17 @@ QString mitarbeiter(const BerichtZeilen& z)
 }
 
 // The member selection reports: staff "*" for 0, year "*" unless above 0, month "*" from 13 on;
-// the data test takes the staff value itself.
-Definition mitgliederAuswahl(const QString& befehl, const QString& test, const BerichtParameter& p)
+// the data test (the command itself unless named) takes the staff value itself.
+Definition mitgliederAuswahl(const char* befehl, const BerichtParameter& p, const char* test = nullptr)
 {
-    Definition d;
-    d.befehl = befehl;
-    d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma},
-        {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)},
-        {QStringLiteral("prmJahr"), p.jahr > 0 ? data::Wert(p.jahr) : Alle},
-        {QStringLiteral("prmMonat"), p.monat < 13 ? data::Wert(p.monat) : Alle}};
-    d.test = test;
+    Definition d = nurBefehl(QString::fromLatin1(befehl),
+        {{QStringLiteral("prmFirmenID"), p.firma},
+            {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)},
+            {QStringLiteral("prmJahr"), p.jahr > 0 ? data::Wert(p.jahr) : Alle},
+            {QStringLiteral("prmMonat"), p.monat < 13 ? data::Wert(p.monat) : Alle}});
+    d.test = QString::fromLatin1(test ? test : befehl);
     d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
         l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
         l.setzeText(Kopf, QStringLiteral("lblJahr"), QStringLiteral("Jahr: ") + z.text(QStringLiteral("Jahr")));
         l.setzeText(Kopf, QStringLiteral("lblMonat"),
@@ -69,224 +104,230 @@ Definition mitgliederAuswahl(const QString& befehl, const QString& test, const B
 
 Definition rechnung(const BerichtParameter& p, bool gutschrift)
 {
-    Definition d;
-    d.befehl = QStringLiteral("qryrptRechnungAnzeigen_Gruppierung");
-    d.befehlWerte = {{QStringLiteral("prmRechnungsNr"), p.nummer}, {QStringLiteral("prmRechnungsJahr"), p.jahr}};
+    Definition d = nurBefehl(QStringLiteral("qryrptRechnungAnzeigen_Gruppierung"),
+        {{QStringLiteral("prmRechnungsNr"), p.nummer}, {QStringLiteral("prmRechnungsJahr"), p.jahr}});
     d.test = QStringLiteral("qryrptRechnungAnzeigen");
     d.testWerte = {{QStringLiteral("prmRechnungsnr"), p.nummer}, {QStringLiteral("prmRechnungsJahr"), p.jahr}};
-    d.beschriften = [gutschrift](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
-        RechnungBeschriften(l, z.ergebnis(), gutschrift, p.kopie);
+    d.beschriften
+        = [gutschrift](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung& v) {
+              RechnungBeschriften(l, z.ergebnis(), RechnungSummenLesen(v, p.nummer, p.jahr), gutschrift, p.kopie);
+          };
+    return d;
+}
+
+Definition rechnungsStatistik(const BerichtParameter& p)
+{
+    Definition d = nurBefehl(QStringLiteral("qryRechungStatistikBuchung_Gruppierung"),
+        {{QStringLiteral("prmJahr"), p.jahr}, {QStringLiteral("prmAnwender"), p.anwender},
+            {QStringLiteral("prmMitgliederID"), p.mitglied}});
+    d.test = QStringLiteral("qryrptMonatsStatistikRechnungen");
+    d.testWerte = {{QStringLiteral("prmJahr"), p.jahr}, {QStringLiteral("prmAnwender"), p.anwender},
+        {QStringLiteral("prmMitgliederID"), p.mitglied == u"%" ? Alle : data::Wert(p.mitglied)}};
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen&, const BerichtParameter& p, data::Verbindung&) {
+        l.setzeText(Kopf, QStringLiteral("lblAnwender"), p.anwender);
+        l.setzeText(Seitenkopf, QStringLiteral("lblJahr"), QString::number(p.jahr));
     };
     return d;
 }
 
-std::optional<Definition> definition(const BerichtParameter& p)
+Definition chefUebersicht(const BerichtParameter& p)
 {
-    const QString& n = p.bericht;
-    const data::Wert dta(p.nummer);
-    Definition d;
-    if (n == u"rptRechnung" || n == u"rptGutschrift")
-        return rechnung(p, n == u"rptGutschrift");
-    if (n == u"rptRechnungsStatistik") {
-        d.befehl = QStringLiteral("qryRechungStatistikBuchung_Gruppierung");
-        d.befehlWerte = {{QStringLiteral("prmJahr"), p.jahr}, {QStringLiteral("prmAnwender"), p.anwender},
-            {QStringLiteral("prmMitgliederID"), p.mitglied}};
-        d.test = QStringLiteral("qryrptMonatsStatistikRechnungen");
-        d.testWerte = {{QStringLiteral("prmJahr"), p.jahr}, {QStringLiteral("prmAnwender"), p.anwender},
-            {QStringLiteral("prmMitgliederID"), p.mitglied == u"%" ? Alle : data::Wert(p.mitglied)}};
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen&, const BerichtParameter& p) {
-            l.setzeText(Kopf, QStringLiteral("lblAnwender"), p.anwender);
-            l.setzeText(Seitenkopf, QStringLiteral("lblJahr"), QString::number(p.jahr));
-        };
-        return d;
-    }
-    if (n == u"rptMahnungUebersicht") {
-        d.befehl = QStringLiteral("qryMahnungUebersicht");
-        return d;
-    }
-    if (n == u"rptChefUebersicht") {
-        d.befehl = QStringLiteral("qryrptChefUebersicht_Gruppierung");
-        d.befehlWerte = {{QStringLiteral("prmDTAIndex"), dta}};
-        d.test = QStringLiteral("qryrptChefUebersicht");
-        d.testWerte = d.befehlWerte;
-        d.datentest = false;
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
-            l.setzeText(Kopf, QStringLiteral("lblMonat"),
-                QStringLiteral("Abrechnungsmonat: ") + z.text(QStringLiteral("AusF")));
-        };
-        return d;
-    }
-    if (n == u"rptChefUebersichtStorno") {
-        d.befehl = QStringLiteral("qryrptMitgliederAuswahlAnzeigenStornos");
-        // The command also filters by staff; this overview is over all of them.
-        d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma}, {QStringLiteral("prmJahr"), p.jahr},
-            {QStringLiteral("prmMonat"), p.monat}, {QStringLiteral("prmPersonalID"), Alle}};
-        d.test = QStringLiteral("qryrptChefUebersichtStorno");
-        d.testWerte = {{QStringLiteral("prmFirmenID"), p.firma}, {QStringLiteral("prmMonat"), p.monat},
-            {QStringLiteral("prmJahr"), p.jahr}};
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen&, const BerichtParameter& p) {
-            l.setzeText(
-                Kopf, QStringLiteral("lblMonat"), QStringLiteral("Abrechnungsmonat: %1/%2").arg(p.jahr).arg(p.monat));
-        };
-        return d;
-    }
-    if (n == u"rptProvUebersicht" || n == u"rptProvUebersichtFirma") {
-        d.befehl = QStringLiteral("qryrptChefUebersichtProvPersonal_Groupi");
-        d.befehlWerte = {{QStringLiteral("prmDTAIndex"), dta}};
-        return d;
-    }
-    if (n == u"rptEinzelnachweis") {
-        d.befehl = QStringLiteral("qryrptEinzelnachweis_Gruppierung");
-        d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma},
+    Definition d = nurBefehl(
+        QStringLiteral("qryrptChefUebersicht_Gruppierung"), {{QStringLiteral("prmDTAIndex"), dtaIndex(p)}});
+    d.test = QStringLiteral("qryrptChefUebersicht");
+    d.testWerte = d.befehlWerte;
+    d.datentest = false;
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
+        l.setzeText(
+            Kopf, QStringLiteral("lblMonat"), QStringLiteral("Abrechnungsmonat: ") + z.text(QStringLiteral("AusF")));
+    };
+    return d;
+}
+
+Definition chefUebersichtStorno(const BerichtParameter& p)
+{
+    // The command also filters by staff; this overview is over all of them.
+    Definition d = nurBefehl(QStringLiteral("qryrptMitgliederAuswahlAnzeigenStornos"),
+        {{QStringLiteral("prmFirmenID"), p.firma}, {QStringLiteral("prmJahr"), p.jahr},
+            {QStringLiteral("prmMonat"), p.monat}, {QStringLiteral("prmPersonalID"), Alle}});
+    d.test = QStringLiteral("qryrptChefUebersichtStorno");
+    d.testWerte = {{QStringLiteral("prmFirmenID"), p.firma}, {QStringLiteral("prmMonat"), p.monat},
+        {QStringLiteral("prmJahr"), p.jahr}};
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen&, const BerichtParameter& p, data::Verbindung&) {
+        l.setzeText(
+            Kopf, QStringLiteral("lblMonat"), QStringLiteral("Abrechnungsmonat: %1/%2").arg(p.jahr).arg(p.monat));
+    };
+    return d;
+}
+
+Definition einzelnachweis(const BerichtParameter& p)
+{
+    Definition d = nurBefehl(QStringLiteral("qryrptEinzelnachweis_Gruppierung"),
+        {{QStringLiteral("prmFirmenID"), p.firma},
             {QStringLiteral("prmMonat"), p.monat == 100 ? Alle : data::Wert(p.monat)},
             {QStringLiteral("prmJahr"), p.jahr == -1 ? Alle : data::Wert(p.jahr)},
-            {QStringLiteral("prmPersonalID"), p.personal == -1 ? Alle : data::Wert(p.personal)}};
-        d.test = QStringLiteral("qryrptEinzelnachweisPersonal");
-        d.testWerte = d.befehlWerte;
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
-            l.setzeText(Kopf, QStringLiteral("lblName"),
-                QStringLiteral("Mitarbeiter: ")
-                    + (p.personal == -1 ? QStringLiteral("Alle Mitarbeiter") : z.text(QStringLiteral("Name1"))));
-            l.setzeText(Kopf, QStringLiteral("lblMonat"),
-                QStringLiteral("Abrechnungsmonat: ")
-                    + (p.monat == 100 ? QStringLiteral("Alle Monate") : z.text(QStringLiteral("eintritt"))));
-            l.setzeText(
-                Fuss, QStringLiteral("lblSummeBrutto"), Betrag(Cent(z.erste(QStringLiteral("Brutto")).alsZahl())));
-            l.setzeText(
-                Fuss, QStringLiteral("lblSummeNetto"), Betrag(Cent(z.erste(QStringLiteral("Netto")).alsZahl())));
-        };
-        return d;
-    }
-    if (n == u"rptMitgliederAuswahlStornos")
-        return mitgliederAuswahl(QStringLiteral("qryrptMitgliederAuswahlAnzeigenStornos"),
-            QStringLiteral("qryrptMitgliederAuswahlAnzeigenStornos"), p);
-    if (n == u"rptMitgliederAuswahl")
-        return mitgliederAuswahl(
-            QStringLiteral("qryrptMitgliederAuswahl"), QStringLiteral("qryrptMitgliederAuswahlAnzeigen"), p);
-    if (n == u"rptMitgliederUebersicht") {
-        d.befehl = QStringLiteral("qryrptMitgliederUebersicht");
-        d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma}};
-        d.test = d.befehl;
-        d.testWerte = d.befehlWerte;
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
-            l.setzeText(
-                Kopf, QStringLiteral("lblName"), QStringLiteral("Verband: ") + z.text(QStringLiteral("Firmenname")));
-            l.setzeText(
-                Kopf, QStringLiteral("lblMenge"), QStringLiteral("Anzahl aktiver Mitglieder: %1").arg(z.anzahl()));
-        };
-        return d;
-    }
-    if (n == u"rptMitgliederPersonal") {
-        d.befehl = QStringLiteral("qryrptMitgliederAnzeigenPersonal");
-        d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma},
-            {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)}};
-        d.test = d.befehl;
-        d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
-            l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
-        };
-        return d;
-    }
-    if (n == u"rptMitgliederPersonalAktive") {
-        d.befehl = QStringLiteral("qryrptMitgliederAnzeigenPersonalAktive");
-        d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma},
+            {QStringLiteral("prmPersonalID"), p.personal == -1 ? Alle : data::Wert(p.personal)}});
+    d.test = QStringLiteral("qryrptEinzelnachweisPersonal");
+    d.testWerte = d.befehlWerte;
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung&) {
+        l.setzeText(Kopf, QStringLiteral("lblName"),
+            QStringLiteral("Mitarbeiter: ")
+                + (p.personal == -1 ? QStringLiteral("Alle Mitarbeiter") : z.text(QStringLiteral("Name1"))));
+        l.setzeText(Kopf, QStringLiteral("lblMonat"),
+            QStringLiteral("Abrechnungsmonat: ")
+                + (p.monat == 100 ? QStringLiteral("Alle Monate") : z.text(QStringLiteral("eintritt"))));
+        l.setzeText(Fuss, QStringLiteral("lblSummeBrutto"), z.betrag(QStringLiteral("Brutto")).text());
+        l.setzeText(Fuss, QStringLiteral("lblSummeNetto"), z.betrag(QStringLiteral("Netto")).text());
+    };
+    return d;
+}
+
+Definition mitgliederUebersicht(const BerichtParameter& p)
+{
+    Definition d = selbstGeprueft(fuerFirma("qryrptMitgliederUebersicht", p));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
+        l.setzeText(
+            Kopf, QStringLiteral("lblName"), QStringLiteral("Verband: ") + z.text(QStringLiteral("Firmenname")));
+        l.setzeText(Kopf, QStringLiteral("lblMenge"), QStringLiteral("Anzahl aktiver Mitglieder: %1").arg(z.anzahl()));
+    };
+    return d;
+}
+
+Definition mitgliederPersonal(const BerichtParameter& p)
+{
+    Definition d = selbstGeprueft(nurBefehl(QStringLiteral("qryrptMitgliederAnzeigenPersonal"),
+        {{QStringLiteral("prmFirmenID"), p.firma},
+            {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)}}));
+    d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
+        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
+    };
+    return d;
+}
+
+Definition mitgliederPersonalAktive(const BerichtParameter& p)
+{
+    Definition d = selbstGeprueft(nurBefehl(QStringLiteral("qryrptMitgliederAnzeigenPersonalAktive"),
+        {{QStringLiteral("prmFirmenID"), p.firma},
             {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)},
-            {QStringLiteral("prmDatumVon"), p.datumVon}, {QStringLiteral("prmDatumBis"), p.datumBis}};
-        d.test = d.befehl;
-        d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
-            const QString datum = QStringLiteral("DD.MM.YYYY");
-            l.setzeText(Kopf, QStringLiteral("lblZeitraum"),
-                QStringLiteral("Zeitraum: ") + platform::DatumFormatieren(p.datumVon, datum) + QStringLiteral(" - ")
-                    + platform::DatumFormatieren(p.datumBis, datum));
-            l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
-            qint64 summe = 0;
-            for (int i = 0; i < z.anzahl(); ++i)
-                summe += Cent(z.feld(i, QStringLiteral("Betrag")).alsZahl());
-            const double satz = z.erste(QStringLiteral("ProvSatz")).alsZahl();
-            const qint64 provision = std::llround(static_cast<double>(summe) * satz / 100.0);
-            l.setzeText(Fuss, QStringLiteral("lblBetrag"), Betrag(summe) + QStringLiteral(" €"));
-            l.setzeText(Fuss, QStringLiteral("lblProvBetrag"), Betrag(provision) + QStringLiteral(" €"));
-        };
-        return d;
+            {QStringLiteral("prmDatumVon"), p.datumVon}, {QStringLiteral("prmDatumBis"), p.datumBis}}));
+    d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung&) {
+        const QString datum = QStringLiteral("DD.MM.YYYY");
+        l.setzeText(Kopf, QStringLiteral("lblZeitraum"),
+            QStringLiteral("Zeitraum: ") + platform::DatumFormatieren(p.datumVon, datum) + QStringLiteral(" - ")
+                + platform::DatumFormatieren(p.datumBis, datum));
+        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
+        core::Betrag summe;
+        for (int i = 0; i < z.anzahl(); ++i)
+            summe += core::Betrag::ausWert(z.feld(i, QStringLiteral("Betrag")));
+        const core::Betrag provision = summe.anteil(z.erste(QStringLiteral("ProvSatz")).alsZahl());
+        l.setzeText(Fuss, QStringLiteral("lblBetrag"), summe.textMitEuro());
+        l.setzeText(Fuss, QStringLiteral("lblProvBetrag"), provision.textMitEuro());
+    };
+    return d;
+}
+
+Definition begleitzettelSepa(const BerichtParameter& p)
+{
+    Definition d = selbstGeprueft(lauf("qryrptSEPABegleitzettel", p));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
+        for (const char* spalte :
+            {"Initiator", "NachrichtenID", "Kreditor", "KreditorIBAN", "KreditorBIC", "Ausfuehrungsdatum"})
+            l.setzeText(Seitenkopf, QString::fromLatin1(spalte), z.text(QString::fromLatin1(spalte)));
+        l.setzeText(Seitenkopf, QStringLiteral("Datum"), z.text(QStringLiteral("DatumAnlage")));
+        l.setzeText(Seitenkopf, QStringLiteral("Anzahl"), z.text(QStringLiteral("AnzahlDatensaetze")));
+        l.setzeText(Seitenkopf, QStringLiteral("summe"), z.betrag(QStringLiteral("Kontrollsumme")).text());
+    };
+    return d;
+}
+
+Definition termine(const BerichtParameter& p)
+{
+    Definition d = nurBefehl(QStringLiteral("qryrptTermineAnzeigen_Gruppierung"),
+        {{QStringLiteral("prmTerminJahr"), p.jahr}, {QStringLiteral("prmMonat"), p.monat},
+            {QStringLiteral("prmAnwender"), p.anwender}});
+    d.test = QStringLiteral("qryrptTermineAnzeigen");
+    d.testWerte = d.befehlWerte;
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung&) {
+        l.setzeText(Kopf, QStringLiteral("lblTerminUeberschrift"),
+            QStringLiteral("Mitarbeiter: ") + p.anwender + QStringLiteral(" / Monat: ")
+                + core::MonatsName(static_cast<int>(z.erste(QStringLiteral("Monat")).alsGanzzahl())));
+    };
+    return d;
+}
+
+// The catalogue in its order: a report is its name and how its data and labels come about.
+// Adding a report is one line here plus its layout file in resources/reports/.
+struct Eintrag {
+    const char16_t* name;
+    Definition (*definieren)(const BerichtParameter& p);
+};
+using P = BerichtParameter;
+const Eintrag Katalog[] = {
+    {u"rptRechnung", [](const P& p) { return rechnung(p, false); }},
+    {u"rptGutschrift", [](const P& p) { return rechnung(p, true); }},
+    {u"rptRechnungsStatistik", rechnungsStatistik},
+    {u"rptMahnungUebersicht", [](const P&) { return nurBefehl(QStringLiteral("qryMahnungUebersicht")); }},
+    {u"rptChefUebersicht", chefUebersicht},
+    {u"rptChefUebersichtStorno", chefUebersichtStorno},
+    {u"rptProvUebersicht", [](const P& p) { return lauf("qryrptChefUebersichtProvPersonal_Groupi", p); }},
+    {u"rptProvUebersichtFirma", [](const P& p) { return lauf("qryrptChefUebersichtProvPersonal_Groupi", p); }},
+    {u"rptEinzelnachweis", einzelnachweis},
+    {u"rptMitgliederAuswahlStornos",
+        [](const P& p) { return mitgliederAuswahl("qryrptMitgliederAuswahlAnzeigenStornos", p); }},
+    {u"rptMitgliederAuswahl",
+        [](const P& p) { return mitgliederAuswahl("qryrptMitgliederAuswahl", p, "qryrptMitgliederAuswahlAnzeigen"); }},
+    {u"rptMitgliederUebersicht", mitgliederUebersicht},
+    {u"rptMitgliederPersonal", mitgliederPersonal},
+    {u"rptMitgliederPersonalAktive", mitgliederPersonalAktive},
+    {u"rptMitglieder", [](const P& p) { return fuerFirma("qryrptMitgliederAnzeigen", p); }},
+    {u"rptDTAListe", [](const P& p) { return lauf("qryrptDTAListe", p); }},
+    {u"rptBegleitzettel", [](const P& p) { return lauf("qryrptDTABegleitzettel", p); }},
+    {u"rptBegleitzettelSEPA", begleitzettelSepa},
+    {u"rptTermine", termine},
+};
+
+const Eintrag* eintrag(const QString& name)
+{
+    for (const Eintrag& e : Katalog) {
+        if (name == QStringView(e.name))
+            return &e;
     }
-    if (n == u"rptMitglieder") {
-        d.befehl = QStringLiteral("qryrptMitgliederAnzeigen");
-        d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma}};
-        return d;
-    }
-    if (n == u"rptDTAListe" || n == u"rptBegleitzettel") {
-        d.befehl = n == u"rptDTAListe" ? QStringLiteral("qryrptDTAListe") : QStringLiteral("qryrptDTABegleitzettel");
-        d.befehlWerte = {{QStringLiteral("prmDTAIndex"), dta}};
-        return d;
-    }
-    if (n == u"rptBegleitzettelSEPA") {
-        d.befehl = QStringLiteral("qryrptSEPABegleitzettel");
-        d.befehlWerte = {{QStringLiteral("prmDTAIndex"), dta}};
-        d.test = d.befehl;
-        d.testWerte = d.befehlWerte;
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
-            for (const char* spalte :
-                {"Initiator", "NachrichtenID", "Kreditor", "KreditorIBAN", "KreditorBIC", "Ausfuehrungsdatum"})
-                l.setzeText(Seitenkopf, QString::fromLatin1(spalte), z.text(QString::fromLatin1(spalte)));
-            l.setzeText(Seitenkopf, QStringLiteral("Datum"), z.text(QStringLiteral("DatumAnlage")));
-            l.setzeText(Seitenkopf, QStringLiteral("Anzahl"), z.text(QStringLiteral("AnzahlDatensaetze")));
-            l.setzeText(Seitenkopf, QStringLiteral("summe"),
-                platform::ZahlFormatieren(
-                    z.erste(QStringLiteral("Kontrollsumme")).alsZahl(), QStringLiteral("#,##0.00")));
-        };
-        return d;
-    }
-    if (n == u"rptTermine") {
-        d.befehl = QStringLiteral("qryrptTermineAnzeigen_Gruppierung");
-        d.befehlWerte = {{QStringLiteral("prmTerminJahr"), p.jahr}, {QStringLiteral("prmMonat"), p.monat},
-            {QStringLiteral("prmAnwender"), p.anwender}};
-        d.test = QStringLiteral("qryrptTermineAnzeigen");
-        d.testWerte = d.befehlWerte;
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
-            l.setzeText(Kopf, QStringLiteral("lblTerminUeberschrift"),
-                QStringLiteral("Mitarbeiter: ") + p.anwender + QStringLiteral(" / Monat: ")
-                    + core::MonatsName(static_cast<int>(z.erste(QStringLiteral("Monat")).alsGanzzahl())));
-        };
-        return d;
-    }
-    return std::nullopt;
+    return nullptr;
 }
 
 } // namespace
 
 QStringList BerichtNamen()
 {
-    return {QStringLiteral("rptRechnung"), QStringLiteral("rptGutschrift"), QStringLiteral("rptRechnungsStatistik"),
-        QStringLiteral("rptMahnungUebersicht"), QStringLiteral("rptChefUebersicht"),
-        QStringLiteral("rptChefUebersichtStorno"), QStringLiteral("rptProvUebersicht"),
-        QStringLiteral("rptProvUebersichtFirma"), QStringLiteral("rptEinzelnachweis"),
-        QStringLiteral("rptMitgliederAuswahlStornos"), QStringLiteral("rptMitgliederAuswahl"),
-        QStringLiteral("rptMitgliederUebersicht"), QStringLiteral("rptMitgliederPersonal"),
-        QStringLiteral("rptMitgliederPersonalAktive"), QStringLiteral("rptMitglieder"), QStringLiteral("rptDTAListe"),
-        QStringLiteral("rptBegleitzettel"), QStringLiteral("rptBegleitzettelSEPA"), QStringLiteral("rptTermine")};
+    QStringList namen;
+    for (const Eintrag& e : Katalog)
+        namen << QString::fromUtf16(e.name);
+    return namen;
 }
 
 bool IstBericht(const QString& name)
 {
-    return BerichtNamen().contains(name);
+    return eintrag(name) != nullptr;
 }
 
 std::optional<BerichtVorbereitet> BerichtVorbereiten(data::Verbindung& v, const BerichtParameter& p)
 {
-    std::optional<Definition> d = definition(p);
-    if (!d)
+    const Eintrag* e = eintrag(p.bericht);
+    if (!e)
         return std::nullopt;
-    BerichtVorbereitet b{BerichtLayout::laden(p.bericht), v.AbfrageLesen(d->befehl, d->befehlWerte)};
+    const Definition d = e->definieren(p);
+    BerichtVorbereitet b{BerichtLayout::laden(p.bericht), v.AbfrageLesen(d.befehl, d.befehlWerte)};
     data::Ergebnis test;
-    if (!d->test.isEmpty()) {
+    if (!d.test.isEmpty()) {
         // The data command's own rows serve when the test query is the same query with the same values.
-        test = d->test == d->befehl && d->testWerte == d->befehlWerte ? b.daten : v.AbfrageLesen(d->test, d->testWerte);
-        if (d->datentest && test.zeilen.empty())
+        test = d.test == d.befehl && d.testWerte == d.befehlWerte ? b.daten : v.AbfrageLesen(d.test, d.testWerte);
+        if (d.datentest && test.zeilen.empty())
             return std::nullopt;
     }
-    if (d->beschriften)
-        d->beschriften(b.layout, BerichtZeilen(test), p);
+    if (d.beschriften)
+        d.beschriften(b.layout, BerichtZeilen(test), p, v);
     return b;
 }
 

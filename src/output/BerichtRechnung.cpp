@@ -3,6 +3,7 @@
 #include "BerichtZeilen.h"
 
 #include "core/Faelligkeit.h"
+#include "data/Verbindung.h"
 #include "platform/Zahlenformat.h"
 
 namespace korvella::output {
@@ -14,34 +15,23 @@ const QString Seitenfuss = QStringLiteral("Seitenfuß");
 const QString Gruppenfuss = QStringLiteral("Gruppenfuss");
 const QString Fuss = QStringLiteral("Berichtsfuß");
 
-QString euro(qint64 cent)
-{
-    return Betrag(cent) + QStringLiteral(" €");
-}
-
 } // namespace
 
-RechnungsSummen RechnungSummieren(const data::Ergebnis& positionen)
+RechnungsSummen RechnungSummenLesen(data::Verbindung& v, qint64 nummer, int jahr)
 {
-    const BerichtZeilen z(positionen);
+    const data::Ergebnis e = v.Abfragen(QStringLiteral("SELECT Netto, Steuer FROM vwRechnungsBetrag "
+                                                       "WHERE RechnungsNr = :nr AND RechnungsJahr = :jahr"),
+        {{QStringLiteral("nr"), nummer}, {QStringLiteral("jahr"), jahr}});
     RechnungsSummen s;
-    // VAT in hundredths of a cent, rounded once at the end like the invoice queries do.
-    double mwstHundertstel = 0;
-    for (int i = 0; i < z.anzahl(); ++i) {
-        const qint64 wert = Cent(z.feld(i, QStringLiteral("Positionswert")).alsZahl());
-        s.netto += wert;
-        mwstHundertstel += static_cast<double>(wert) * z.feld(i, QStringLiteral("MwSt")).alsZahl();
-    }
-    s.mwst = std::llround(mwstHundertstel / 100.0);
-    if (z.anzahl() > 0) {
-        if (z.erste(QStringLiteral("FahrtkostenJN")).alsBool())
-            s.netto += Cent(z.erste(QStringLiteral("Fahrpreis")).alsZahl());
-        s.mwstJN = z.erste(QStringLiteral("MwStJN")).alsBool();
+    if (!e.zeilen.empty()) {
+        s.netto = core::Betrag::ausWert(e.zeilen.front().at(0));
+        s.mwst = core::Betrag::ausWert(e.zeilen.front().at(1));
     }
     return s;
 }
 
-void RechnungBeschriften(platform::BerichtLayout& l, const data::Ergebnis& positionen, bool gutschrift, bool kopie)
+void RechnungBeschriften(platform::BerichtLayout& l, const data::Ergebnis& positionen, const RechnungsSummen& s,
+    bool gutschrift, bool kopie)
 {
     const BerichtZeilen z(positionen);
     const auto t = [&](const char* spalte) { return z.text(QString::fromLatin1(spalte)); };
@@ -87,15 +77,11 @@ void RechnungBeschriften(platform::BerichtLayout& l, const data::Ergebnis& posit
         l.setzeText(Gruppenfuss, QStringLiteral("lblFahrtkosten"), QStringLiteral("Gesamt\nBetrag"));
     }
 
-    const RechnungsSummen s = RechnungSummieren(positionen);
-    l.setzeText(Fuss, QStringLiteral("lblGesamt"), euro(s.netto));
-    if (s.mwstJN) {
+    l.setzeText(Fuss, QStringLiteral("lblGesamt"), s.netto.textMitEuro());
+    if (z.erste(QStringLiteral("MwStJN")).alsBool())
         l.setzeText(Fuss, QStringLiteral("lblMwSt"), QStringLiteral("MwSt "));
-        l.setzeText(Fuss, QStringLiteral("lblMwStBetrag"), euro(s.mwst));
-    } else {
-        l.setzeText(Fuss, QStringLiteral("lblMwStBetrag"), QStringLiteral("0,00 €"));
-    }
-    l.setzeText(Fuss, QStringLiteral("lblBetrag"), euro(s.zuZahlen()));
+    l.setzeText(Fuss, QStringLiteral("lblMwStBetrag"), s.mwst.textMitEuro());
+    l.setzeText(Fuss, QStringLiteral("lblBetrag"), s.zuZahlen().textMitEuro());
     l.setzeText(
         Fuss, QStringLiteral("lblZahlungsbedingung"), QStringLiteral("Zahlungsziel: ") + t("Zahlungsbedingung"));
     int tage = static_cast<int>(z.erste(QStringLiteral("Skontotage")).alsGanzzahl());

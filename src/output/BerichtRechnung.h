@@ -1,25 +1,30 @@
 #pragma once
 
+#include "core/Betrag.h"
 #include "data/Backend.h"
 #include "platform/BerichtLayout.h"
 
+namespace korvella::data {
+class Verbindung;
+}
+
 namespace korvella::output {
 
-// Totals of an invoice or credit note from its position rows (qryrptRechnungAnzeigen), in cents:
-// net = the positions' values, plus the travel costs of the first row when they are charged
-// (travel costs carry no VAT); VAT = each position's value at its own rate.
+// Totals of an invoice or credit note as the invoice views of the database define them, the same
+// figures the overview and the statistics show: net = the positions' values plus the travel
+// costs when charged; VAT = the positions' values at their own rates, 0 without VAT.
 struct RechnungsSummen {
-    qint64 netto = 0;
-    qint64 mwst = 0;
-    bool mwstJN = false;
-    qint64 zuZahlen() const { return mwstJN ? netto + mwst : netto; }
+    core::Betrag netto;
+    core::Betrag mwst;
+    core::Betrag zuZahlen() const { return netto + mwst; }
 };
-RechnungsSummen RechnungSummieren(const data::Ergebnis& positionen);
+// Zero totals for an invoice that does not exist.
+RechnungsSummen RechnungSummenLesen(data::Verbindung& v, qint64 nummer, int jahr);
 
 // Fills the labels of the invoice layout (`rptRechnung`, `rptGutschrift`) from the position rows
 // (at least one): letterhead, address, number, texts, bank and office data, travel-cost section,
-// totals, payment terms.
-void RechnungBeschriften(
-    platform::BerichtLayout& layout, const data::Ergebnis& positionen, bool gutschrift, bool kopie);
+// totals (`summen`), payment terms.
+void RechnungBeschriften(platform::BerichtLayout& layout, const data::Ergebnis& positionen,
+    const RechnungsSummen& summen, bool gutschrift, bool kopie);
 
 } // namespace korvella::output

@@ -3,8 +3,6 @@
 #include "data/DbFehler.h"
 #include "platform/Zahlenformat.h"
 
-#include <cmath>
-
 namespace korvella::output {
 
 BerichtZeilen::BerichtZeilen(const data::Ergebnis& ergebnis)
@@ -29,16 +27,6 @@ QString BerichtZeilen::text(const QString& spalte) const
 {
     const data::Wert w = erste(spalte);
     return w.istNull() ? QString() : platform::WertFormatieren(w);
-}
-
-qint64 Cent(double betrag)
-{
-    return std::llround(betrag * 100.0);
-}
-
-QString Betrag(qint64 cent)
-{
-    return platform::ZahlFormatieren(static_cast<double>(cent) / 100.0, QStringLiteral("##,##0.00"));
 }
 
 } // namespace korvella::output

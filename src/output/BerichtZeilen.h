@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Betrag.h"
 #include "data/Backend.h"
 
 #include <QHash>
@@ -18,15 +19,12 @@ public:
     data::Wert erste(const QString& spalte) const { return feld(0, spalte); }
     // The first row's value as text; a missing value gives an empty text.
     QString text(const QString& spalte) const;
+    // The first row's value as money; a missing value counts as 0.
+    core::Betrag betrag(const QString& spalte) const { return core::Betrag::ausWert(erste(spalte)); }
 
 private:
     const data::Ergebnis& m_ergebnis;
     QHash<QString, int> m_index;
 };
-
-// Whole cents of an amount, rounded half away from zero.
-qint64 Cent(double betrag);
-// An amount in cents as the reports show money: "##,##0.00".
-QString Betrag(qint64 cent);
 
 } // namespace korvella::output

@@ -1,5 +1,6 @@
 #include "Briefe.h"
 
+#include "core/Betrag.h"
 #include "core/Programmordner.h"
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
@@ -10,12 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cmath>
-
 namespace korvella::output {
 namespace {
 
-const QString Betragsmuster = QStringLiteral("##,##0.00");
 const QString Ausweisvorlage = QStringLiteral("Ausweis.doc");
 
 QString text(const data::Recordset& r, const char* spalte)
@@ -30,15 +28,9 @@ QString datum(const data::Recordset& r, const char* spalte)
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : platform::WertFormatieren(w);
 }
 
-qint64 cent(const data::Recordset& r, const char* spalte)
+core::Betrag geld(const data::Recordset& r, const char* spalte)
 {
-    const data::Wert w = r.Feld(QString::fromLatin1(spalte));
-    return w.istNull() ? 0 : std::llround(w.alsZahl() * 100.0);
-}
-
-QString betrag(qint64 cent)
-{
-    return platform::ZahlFormatieren(static_cast<double>(cent) / 100.0, Betragsmuster);
+    return core::Betrag::ausWert(r.Feld(QString::fromLatin1(spalte)));
 }
 
 QString heuteText(const QDate& heute)
@@ -208,12 +200,12 @@ std::optional<Textmarkenwerte> BriefTextmarken(
         {QStringLiteral("Tm_BLZ"), text(r, "BLZ")},
         {QStringLiteral("Tm_IBAN"), text(r, "IBAN")},
         {QStringLiteral("Tm_Ort"), text(r, "Ort") + QStringLiteral(", den:")},
-        {QStringLiteral("Tm_Monatsbeitrag"), betrag(cent(r, "Mitgliedsbetrag"))},
-        {QStringLiteral("Tm_Monatsbeitrag1"), betrag(cent(r, "Mitgliedsbetrag1"))},
+        {QStringLiteral("Tm_Monatsbeitrag"), geld(r, "Mitgliedsbetrag").text()},
+        {QStringLiteral("Tm_Monatsbeitrag1"), geld(r, "Mitgliedsbetrag1").text()},
         {QStringLiteral("Tm_Quartal"), text(r, "Einzugsbezeichnung")},
         {QStringLiteral("Tm_Abbuchungsdatum"), datum(r, "GueltigAb")},
         {QStringLiteral("Tm_Abbuchungsbetrag"),
-            betrag(cent(r, "Mitgliedsbetrag") + (gebuehr ? cent(r, "Bearbeitungsbetrag") : 0))},
+            (geld(r, "Mitgliedsbetrag") + (gebuehr ? geld(r, "Bearbeitungsbetrag") : core::Betrag())).text()},
         {QStringLiteral("TM_Bearbeitungsgebuehr"),
             gebuehr ? QStringLiteral("(inkl. € ")
                     + (gebuehrWert.istNull() ? QStringLiteral("0") : platform::WertFormatieren(gebuehrWert))
@@ -238,11 +230,11 @@ std::optional<Textmarkenwerte> MahnungTextmarken(
         {QStringLiteral("Tm_Name"), text(r, "MitgliedsName") + QStringLiteral(", ") + text(r, "Vorname")},
         {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
         {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
-        {QStringLiteral("Tm_Betrag"), betrag(cent(r, "RueckbuchungsBetrag"))},
+        {QStringLiteral("Tm_Betrag"), geld(r, "RueckbuchungsBetrag").text()},
         {QStringLiteral("TM_PersönlicheAnrede"), text(r, "PAnrede")},
         {QStringLiteral("TM_Zahlungsdatum"), heuteText(heute.addDays(10))},
-        {QStringLiteral("TM_Zusatzkosten"), betrag(cent(r, "ZusatzBetrag"))},
-        {QStringLiteral("TM_GesamtBetrag"), betrag(cent(r, "RueckbuchungsBetrag") + cent(r, "ZusatzBetrag"))},
+        {QStringLiteral("TM_Zusatzkosten"), geld(r, "ZusatzBetrag").text()},
+        {QStringLiteral("TM_GesamtBetrag"), (geld(r, "RueckbuchungsBetrag") + geld(r, "ZusatzBetrag")).text()},
     };
 }
 
@@ -259,7 +251,7 @@ std::optional<Textmarkenwerte> SpendenquittungTextmarken(
         {QStringLiteral("Tm_Name"), text(r, "MitgliedsName") + QStringLiteral(", ") + text(r, "Vorname")},
         {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
         {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
-        {QStringLiteral("Tm_betrag"), betrag(cent(r, "Betrag"))},
+        {QStringLiteral("Tm_betrag"), geld(r, "Betrag").text()},
         {QStringLiteral("Tm_Zustelldatum"), datum(r, "Wertzustelldatum")},
         {QStringLiteral("Tm_DatumOrt"), text(r, "FOrt") + QStringLiteral(", ") + heuteText(heute)},
     };

@@ -17,7 +17,7 @@ namespace korvella::payments {
 namespace {
 
 // Highest amount the schemas take per transaction: 999999999.99.
-constexpr qint64 HoechstbetragCent = 99999999999LL;
+constexpr core::Betrag Hoechstbetrag = core::Betrag::ausCent(99999999999LL);
 // A message lists this many entries; the result keeps them all.
 constexpr int GezeigteEintraege = 20;
 // The file is written in pieces of about this size.
@@ -75,9 +75,9 @@ QString postenPruefen(const SepaPosten& p, SepaArt art)
         fehler << QStringLiteral("BIC ist ungültig");
     if (art == SepaArt::Lastschrift && !SepaMandatsIdGueltig(p.mandatsId))
         fehler << QStringLiteral("Mandatsreferenz ist ungültig");
-    if (p.betragCent <= 0)
+    if (p.betrag <= core::Betrag())
         fehler << QStringLiteral("Betrag ist nicht größer als 0");
-    else if (p.betragCent > HoechstbetragCent)
+    else if (p.betrag > Hoechstbetrag)
         fehler << QStringLiteral("Betrag ist zu hoch");
     return fehler.join(QStringLiteral(", "));
 }
@@ -158,7 +158,7 @@ void transaktionSchreiben(
     s.Setzen(clsSEPA::PmtId, p.endToEndId, 4);
     aus.schreiben(s.Fragment(clsSEPA::PmtId));
     if (lastschrift) {
-        s.Setzen(clsSEPA::InstdAmt, SepaBetragText(p.betragCent), 4);
+        s.Setzen(clsSEPA::InstdAmt, p.betrag.punktText(), 4);
         aus.schreiben(s.Fragment(clsSEPA::InstdAmt));
         aus.schreiben("\t\t\t\t<DrctDbtTx>\r\n\t\t\t\t\t<MndtRltdInf>\r\n");
         s.Setzen(clsSEPA::MndtId, p.mandatsId, 6);
@@ -176,7 +176,7 @@ void transaktionSchreiben(
         aus.schreiben(s.Fragment(clsSEPA::DbtrAcct));
     } else {
         aus.schreiben("\t\t\t\t<Amt>\r\n");
-        s.Setzen(clsSEPA::InstdAmt, SepaBetragText(p.betragCent), 5);
+        s.Setzen(clsSEPA::InstdAmt, p.betrag.punktText(), 5);
         aus.schreiben(s.Fragment(clsSEPA::InstdAmt));
         aus.schreiben("\t\t\t\t</Amt>\r\n");
         if (!p.bic.isEmpty() || schema.mitgliedOhneBicAlsOthr) {
@@ -207,24 +207,6 @@ SepaErgebnis SepaFehlschlag(data::Verbindung& verbindung, const QString& anwende
     e.datei = SepaDateiPfad(auftrag.ordner, auftrag.art);
     e.meldung = QStringLiteral("Die SEPA-Datei konnte nicht erstellt werden: %1").arg(core::FehlerText(fehler));
     return e;
-}
-
-qint64 SepaCent(double euro)
-{
-    return std::llround(euro * 100.0);
-}
-
-QString SepaBetragText(qint64 cent)
-{
-    const qint64 betrag = cent < 0 ? -cent : cent;
-    QString text = QString::number(betrag / 100);
-    if (cent < 0)
-        text.prepend(u'-');
-    const int rest = static_cast<int>(betrag % 100);
-    text += u'.';
-    text += QChar(u'0' + rest / 10);
-    text += QChar(u'0' + rest % 10);
-    return text;
 }
 
 QString SepaLaufnummer(int nummer)
@@ -267,7 +249,7 @@ SepaErgebnis SepaDateiErzeugen(
         else if (!SepaIbanPruefzifferStimmt(p->iban))
             pruefziffer << QStringLiteral("%1: %2").arg(quelle.bezeichnung(i), p->iban);
         ++e.anzahl;
-        e.summeCent += p->betragCent;
+        e.summe += p->betrag;
     }
 
     if (e.anzahl == 0) {
@@ -293,7 +275,7 @@ SepaErgebnis SepaDateiErzeugen(
 
     const bool lastschrift = auftrag.art == SepaArt::Lastschrift;
     const QString anzahl = QString::number(e.anzahl);
-    const QString summe = SepaBetragText(e.summeCent);
+    const QString summe = e.summe.punktText();
     clsSEPA s(schema);
     Ausgabe aus(e.datei);
 

@@ -2,6 +2,7 @@
 
 #include "SepaFormat.h"
 
+#include "core/Betrag.h"
 #include "data/Verbindung.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ struct SepaErgebnis {
     Status status = Status::Fehler;
     QString datei; // full path of the file
     int anzahl = 0; // transactions in the file
-    qint64 summeCent = 0; // their sum
+    core::Betrag summe; // their sum
     QStringList betroffene; // one line per member (or account) concerned
     QString meldung; // German text for the window; "" when written
 
@@ -56,7 +57,7 @@ struct SepaErgebnis {
 // One transaction as it goes into the file; names and texts already converted for the bank.
 struct SepaPosten {
     QString endToEndId;
-    qint64 betragCent = 0;
+    core::Betrag betrag;
     QString mandatsId;
     QDate unterschrieben;
     QString bic; // "" when the member has none
@@ -88,10 +89,6 @@ SepaErgebnis SepaDateiErzeugen(
 SepaErgebnis SepaFehlschlag(data::Verbindung& verbindung, const QString& anwender, const QString& funktionsname,
     const SepaAuftrag& auftrag, const std::exception& fehler);
 
-// Whole cents of an amount stored as double.
-qint64 SepaCent(double euro);
-// "1234.50"
-QString SepaBetragText(qint64 cent);
 // Position or running number as four digits ("0004").
 QString SepaLaufnummer(int nummer);
 // The mandate reference, or `nummer` when there is none; a numeric one gets leading zeros to

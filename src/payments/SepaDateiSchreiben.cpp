@@ -41,8 +41,8 @@ SepaErgebnis SEPADateiSchreiben(data::Verbindung& verbindung, const QString& anw
         const int position = index + 1;
         SepaPosten p;
         p.endToEndId = SepaLaufnummer(position);
-        p.betragCent
-            = m.intervall * SepaCent(m.mitgliedsbetrag) + (m.erstAbbuchung ? 0 : SepaCent(m.bearbeitungsbetrag));
+        p.betrag = core::Betrag::ausEuro(m.mitgliedsbetrag).mal(m.intervall)
+            + (m.erstAbbuchung ? core::Betrag() : core::Betrag::ausEuro(m.bearbeitungsbetrag));
         // Without an interval the amount would be the fee alone, never the amount due.
         if (m.intervall < 1)
             p.mangel = QStringLiteral("Einzugsintervall fehlt");

@@ -41,7 +41,7 @@ SepaErgebnis SEPAErneutErstellen(data::Verbindung& verbindung, const QString& an
             const int nummer = index + 1;
             SepaPosten p;
             p.endToEndId = SepaLaufnummer(nummer);
-            p.betragCent = SepaCent(z.at(betrag).alsZahl());
+            p.betrag = core::Betrag::ausWert(z.at(betrag));
             p.mandatsId = SepaMandatsReferenz(z.at(mandat).alsText(), nummer);
             p.unterschrieben = z.at(ausgestellt).alsDatum();
             p.bic = z.at(bic).alsText().trimmed();

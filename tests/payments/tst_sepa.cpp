@@ -734,7 +734,7 @@ void TestSepa::rundreise()
     const SepaErgebnis e
         = payments::SEPADateiSchreiben(v, Anwender, auftragFuer(art, format, ordner.path()), zeilen, Jetzt);
     QVERIFY2(e.geschrieben(), qPrintable(e.meldung));
-    QCOMPARE(e.summeCent, summe);
+    QCOMPARE(e.summe.cent(), summe);
 
     const Gelesen g = lesen(e.datei);
     QVERIFY2(g.fehler.isEmpty(), qPrintable(g.fehler));

@@ -649,9 +649,10 @@ public:
 
     QStringList tabellen() override
     {
+        // Base tables only: views hold no rows of their own to copy, count or change.
         static const pg::ServerSql abfrage = pg::umschreiben(QStringLiteral(
             "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'p')"));
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"));
         const PgErgebnis r = roh(abfrage, {}, QStringLiteral("Katalog"), {});
         QStringList namen;
         for (int i = 0; i < PQntuples(r.get()); ++i)

@@ -5,40 +5,20 @@
 -- Columns: Monat (1-12), AnzahlStunden (sum of quantities), VorSteuer (Netto), GesamtUmsatz
 --   (Brutto), MwSt (VAT).
 -- Order: Monat. Months without invoices have no row; cancelled invoices (status 200) count not.
--- Amounts (one rule for every invoice query): Positionswert = AnzahlStunden * (Tagespauschale
---   when TagesPauschaleJN, else Lohn) * (100 - Rabatt) / 100, rounded to cents; Fahrpreis =
---   AnzahlFahrten * Kilometerbetrag * GefahreneKilometer, rounded to cents; Netto = sum of
---   Positionswert + Fahrpreis when FahrtkostenJN (travel costs carry no VAT); VAT = sum of
---   Positionswert * MwSt / 100 rounded to cents when MwStJN, else 0; Brutto = Netto + VAT.
---   Credit notes keep the sign their positions have.
-SELECT X.Monat, SUM(X.Stunden) AS AnzahlStunden,
+-- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
+--   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
+SELECT X.Monat AS Monat, SUM(X.Stunden) AS AnzahlStunden,
        CAST(ROUND(CAST(SUM(X.Netto) AS NUMERIC), 2) AS DOUBLE PRECISION) AS VorSteuer,
        CAST(ROUND(CAST(SUM(X.Netto + X.Steuer) AS NUMERIC), 2) AS DOUBLE PRECISION) AS GesamtUmsatz,
        CAST(ROUND(CAST(SUM(X.Steuer) AS NUMERIC), 2) AS DOUBLE PRECISION) AS MwSt
 FROM (SELECT K.Monat,
-             COALESCE(SUM(CAST(ROUND(CAST(COALESCE(R.AnzahlStunden, 0)
-                   * COALESCE(CASE WHEN R.TagesPauschaleJN <> 0 THEN R.Tagespauschale ELSE R.Lohn END, 0)
-                   * (100 - COALESCE(R.Rabatt, 0)) / 100 AS NUMERIC), 2) AS DOUBLE PRECISION)), 0)
-             + CASE WHEN K.FahrtkostenJN <> 0
-                    THEN COALESCE(MAX(CAST(ROUND(CAST(COALESCE(F.AnzahlFahrten, 1) * COALESCE(F.Kilometerbetrag, 0)
-                   * COALESCE(F.GefahreneKilometer, 0) AS NUMERIC), 2) AS DOUBLE PRECISION)), 0)
-                    ELSE 0 END AS Netto,
-             CASE WHEN K.MwStJN <> 0
-                  THEN CAST(ROUND(CAST(COALESCE(SUM(
-                           CAST(ROUND(CAST(COALESCE(R.AnzahlStunden, 0)
-                   * COALESCE(CASE WHEN R.TagesPauschaleJN <> 0 THEN R.Tagespauschale ELSE R.Lohn END, 0)
-                   * (100 - COALESCE(R.Rabatt, 0)) / 100 AS NUMERIC), 2) AS DOUBLE PRECISION)
-                           * COALESCE(R.MwSt, 0) / 100), 0) AS NUMERIC), 2) AS DOUBLE PRECISION)
-                  ELSE 0 END AS Steuer,
-             COALESCE(SUM(R.AnzahlStunden), 0) AS Stunden
+             B.Netto, B.Steuer, B.Stunden
       FROM RechnungsKopf K
-      LEFT JOIN RechnungsPositionen R ON R.RechnungsJahr = K.RechnungsJahr AND R.RechnungsNr = K.RechnungsNr
-      LEFT JOIN Fahrkosten F ON F.RechnungsJahr = K.RechnungsJahr AND F.RechnungsNr = K.RechnungsNr
+      JOIN vwRechnungsBetrag B ON B.RechnungsNr = K.RechnungsNr AND B.RechnungsJahr = K.RechnungsJahr
       WHERE K.RechnungsJahr = :prmJahr
         AND K.Verarbeitungsstatus <> 200
         AND (CAST(:prmAnwender AS VARCHAR(50)) = '*' OR lower(K.Anwender) = lower(CAST(:prmAnwender AS VARCHAR(50))))
         AND (CAST(:prmMitgliederID AS VARCHAR(20)) = '*'
-             OR CAST(K.MitgliederID AS VARCHAR(20)) = CAST(:prmMitgliederID AS VARCHAR(20)))
-      GROUP BY K.RechnungsNr, K.RechnungsJahr) X
+             OR CAST(K.MitgliederID AS VARCHAR(20)) = CAST(:prmMitgliederID AS VARCHAR(20)))) X
 GROUP BY X.Monat
 ORDER BY X.Monat

@@ -8,28 +8,26 @@
 --   (as stored with the invoice), RechnungsNr, RechnungsJahr, Kopftext, Fusstext,
 --   Zahlungsbedingung, Skontotage, FahrtkostenJN, Fahrpreis, MwStJN, Positionswert, MwSt.
 -- Order: Position. An invoice without positions gives no row.
--- Amounts (one rule for every invoice query): Positionswert = AnzahlStunden * (Tagespauschale
---   when TagesPauschaleJN, else Lohn) * (100 - Rabatt) / 100, rounded to cents; Fahrpreis =
---   AnzahlFahrten * Kilometerbetrag * GefahreneKilometer, rounded to cents; Netto = sum of
---   Positionswert + Fahrpreis when FahrtkostenJN (travel costs carry no VAT); VAT = sum of
---   Positionswert * MwSt / 100 rounded to cents when MwStJN, else 0; Brutto = Netto + VAT.
---   Credit notes keep the sign their positions have.
+-- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
+--   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
 SELECT O.Name AS VerbandName, O.Strasse AS VerbandStrasse, O.Land AS VerbandLand, O.plz AS Verbandplz,
-       O.Ort AS VerbandOrt, O.Telefon AS VerbandTelefon, O.Telefax AS VerbandTelefax, O.Email, O.Internet,
-       B.Kontoinhaber, B.Bankname, B.BLZ, B.Konto, B.IBAN, O.UStNr, O.SteuerNr, K.DatumAnlage, A.Anrede,
-       COALESCE(M.Name, K.Name) AS Name, COALESCE(M.Vorname, '') AS Vorname, K.Strasse, K.Land, K.plz,
-       K.Ort, K.RechnungsNr, K.RechnungsJahr, K.Kopftext, K.Fusstext, Z.Zahlungsbedingung,
-       COALESCE(Z.Skontotage, 0) AS Skontotage, K.FahrtkostenJN,
-       COALESCE(CAST(ROUND(CAST(COALESCE(F.AnzahlFahrten, 1) * COALESCE(F.Kilometerbetrag, 0)
-                   * COALESCE(F.GefahreneKilometer, 0) AS NUMERIC), 2) AS DOUBLE PRECISION), 0) AS Fahrpreis,
-       K.MwStJN,
-       CAST(ROUND(CAST(COALESCE(R.AnzahlStunden, 0)
-                   * COALESCE(CASE WHEN R.TagesPauschaleJN <> 0 THEN R.Tagespauschale ELSE R.Lohn END, 0)
-                   * (100 - COALESCE(R.Rabatt, 0)) / 100 AS NUMERIC), 2) AS DOUBLE PRECISION) AS Positionswert,
-       R.MwSt
+       O.Ort AS VerbandOrt, O.Telefon AS VerbandTelefon, O.Telefax AS VerbandTelefax, O.Email AS Email,
+       O.Internet AS Internet,
+       B.Kontoinhaber AS Kontoinhaber, B.Bankname AS Bankname, B.BLZ AS BLZ, B.Konto AS Konto,
+       B.IBAN AS IBAN, O.UStNr AS UStNr, O.SteuerNr AS SteuerNr, K.DatumAnlage AS DatumAnlage,
+       A.Anrede AS Anrede,
+       COALESCE(M.Name, K.Name) AS Name, COALESCE(M.Vorname, '') AS Vorname, K.Strasse AS Strasse,
+       K.Land AS Land, K.plz AS plz,
+       K.Ort AS Ort, K.RechnungsNr AS RechnungsNr, K.RechnungsJahr AS RechnungsJahr, K.Kopftext AS Kopftext,
+       K.Fusstext AS Fusstext, Z.Zahlungsbedingung AS Zahlungsbedingung,
+       COALESCE(Z.Skontotage, 0) AS Skontotage, K.FahrtkostenJN AS FahrtkostenJN,
+       COALESCE(F.Fahrpreis, 0.0) AS Fahrpreis,
+       K.MwStJN AS MwStJN,
+       R.Positionswert AS Positionswert,
+       R.MwSt AS MwSt
 FROM RechnungsKopf K
-JOIN RechnungsPositionen R ON R.RechnungsJahr = K.RechnungsJahr AND R.RechnungsNr = K.RechnungsNr
-LEFT JOIN Fahrkosten F ON F.RechnungsJahr = K.RechnungsJahr AND F.RechnungsNr = K.RechnungsNr
+JOIN vwRechnungsPositionswert R ON R.RechnungsJahr = K.RechnungsJahr AND R.RechnungsNr = K.RechnungsNr
+LEFT JOIN vwRechnungsFahrpreis F ON F.RechnungsJahr = K.RechnungsJahr AND F.RechnungsNr = K.RechnungsNr
 LEFT JOIN FirmenstammExtern O ON O.FirmenID = K.FirmenID
 LEFT JOIN FirmenstammBanken B ON B.BankID = (SELECT B2.BankID FROM FirmenstammBanken B2
                                              WHERE B2.FirmenIDExtern = K.FirmenID

@@ -6,25 +6,24 @@
 --   Taetigkeit, MwSt, Positionswert, FahrtkostenJN, AnzahlFahrten, Kilometerbetrag,
 --   GefahreneKilometer, FahrtPositionstext, Tag, FahrtMonat, Fahrpreis.
 -- Order: Position.
--- Amounts (one rule for every invoice query): Positionswert = AnzahlStunden * (Tagespauschale
---   when TagesPauschaleJN, else Lohn) * (100 - Rabatt) / 100, rounded to cents; Fahrpreis =
---   AnzahlFahrten * Kilometerbetrag * GefahreneKilometer, rounded to cents; Netto = sum of
---   Positionswert + Fahrpreis when FahrtkostenJN (travel costs carry no VAT); VAT = sum of
---   Positionswert * MwSt / 100 rounded to cents when MwStJN, else 0; Brutto = Netto + VAT.
---   Credit notes keep the sign their positions have.
-SELECT K.RechnungsNr, K.RechnungsJahr, R.Position, R.AnzahlStunden,
-       CASE WHEN R.TagesPauschaleJN <> 0 THEN R.Tagespauschale ELSE R.Lohn END AS Einzelpreis,
-       R.Lohn, R.Tagespauschale, R.TagesPauschaleJN, R.Rabatt, R.Waehrung, R.Taetigkeit, R.MwSt,
-       CAST(ROUND(CAST(COALESCE(R.AnzahlStunden, 0)
-                   * COALESCE(CASE WHEN R.TagesPauschaleJN <> 0 THEN R.Tagespauschale ELSE R.Lohn END, 0)
-                   * (100 - COALESCE(R.Rabatt, 0)) / 100 AS NUMERIC), 2) AS DOUBLE PRECISION) AS Positionswert,
-       K.FahrtkostenJN, F.AnzahlFahrten, F.Kilometerbetrag, F.GefahreneKilometer,
-       F.Positionstext AS FahrtPositionstext, F.Tag, F.Monat AS FahrtMonat,
-       COALESCE(CAST(ROUND(CAST(COALESCE(F.AnzahlFahrten, 1) * COALESCE(F.Kilometerbetrag, 0)
-                   * COALESCE(F.GefahreneKilometer, 0) AS NUMERIC), 2) AS DOUBLE PRECISION), 0) AS Fahrpreis
+-- Amounts: Positionswert, Fahrpreis, Netto and VAT as the invoice views define them
+--   (vwRechnungsPositionswert, vwRechnungsFahrpreis, vwRechnungsBetrag).
+SELECT K.RechnungsNr AS RechnungsNr, K.RechnungsJahr AS RechnungsJahr, R.Position AS Position,
+       R.AnzahlStunden AS AnzahlStunden,
+       W.Einzelpreis AS Einzelpreis,
+       R.Lohn AS Lohn, R.Tagespauschale AS Tagespauschale, R.TagesPauschaleJN AS TagesPauschaleJN,
+       R.Rabatt AS Rabatt, R.Waehrung AS Waehrung, R.Taetigkeit AS Taetigkeit, R.MwSt AS MwSt,
+       W.Positionswert AS Positionswert,
+       K.FahrtkostenJN AS FahrtkostenJN, F.AnzahlFahrten AS AnzahlFahrten,
+       F.Kilometerbetrag AS Kilometerbetrag, F.GefahreneKilometer AS GefahreneKilometer,
+       F.Positionstext AS FahrtPositionstext, F.Tag AS Tag, F.Monat AS FahrtMonat,
+       COALESCE(P.Fahrpreis, 0.0) AS Fahrpreis
 FROM RechnungsKopf K
 JOIN RechnungsPositionen R ON R.RechnungsJahr = K.RechnungsJahr AND R.RechnungsNr = K.RechnungsNr
+JOIN vwRechnungsPositionswert W ON W.RechnungsJahr = R.RechnungsJahr AND W.RechnungsNr = R.RechnungsNr
+                                AND W.Position = R.Position
 LEFT JOIN Fahrkosten F ON F.RechnungsJahr = K.RechnungsJahr AND F.RechnungsNr = K.RechnungsNr
+LEFT JOIN vwRechnungsFahrpreis P ON P.RechnungsJahr = K.RechnungsJahr AND P.RechnungsNr = K.RechnungsNr
 WHERE K.RechnungsNr = :prmRechnungsNr
   AND K.RechnungsJahr = :prmRechnungsJahr
 ORDER BY R.Position

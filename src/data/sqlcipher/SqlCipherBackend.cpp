@@ -556,8 +556,9 @@ public:
 
     QStringList tabellen() override
     {
+        // Base tables only: views hold no rows of their own to copy, count or change.
         QStringList r;
-        const Ergebnis e = abfragen(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+        const Ergebnis e = abfragen(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                    "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
                                     {});
         for (const auto& z : e.zeilen)
