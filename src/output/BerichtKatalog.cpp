@@ -4,6 +4,7 @@
 #include "BerichtZeilen.h"
 
 #include "core/Datumshilfen.h"
+#include "core/Namen.h"
 #include "data/Verbindung.h"
 #include "platform/BerichtSatz.h"
 #include "platform/Zahlenformat.h"
@@ -30,23 +31,17 @@ struct Definition {
     std::function<void(BerichtLayout&, const BerichtZeilen& test, const BerichtParameter& p)> beschriften;
 };
 
-data::Parameter mitPersonal(data::Parameter werte, const data::Wert& personal)
+// Staff 0 means all staff: the label says so instead of naming the first row's staff member.
+QString mitarbeiter(const BerichtZeilen& z, const BerichtParameter& p)
 {
-    for (auto& [name, wert] : werte) {
-        if (name == u"prmPersonalID")
-            wert = personal;
-    }
-    return werte;
-}
-
-QString mitarbeiter(const BerichtZeilen& z)
-{
-    return QStringLiteral("Mitarbeiter: ") + z.text(QStringLiteral("PersonalName")) + QStringLiteral(", ")
-        + z.text(QStringLiteral("PersonalVorname"));
+    if (p.personal == 0)
+        return QStringLiteral("Mitarbeiter: Alle Mitarbeiter");
+    return QStringLiteral("Mitarbeiter: ")
+        + core::NameVorname(z.text(QStringLiteral("PersonalName")), z.text(QStringLiteral("PersonalVorname")));
 }
 
 // The member selection reports: staff "*" for 0, year "*" unless above 0, month "*" from 13 on;
-// the data test takes the staff value itself.
+// the data test takes the same values, so that "all" finds all.
 Definition mitgliederAuswahl(const QString& befehl, const QString& test, const BerichtParameter& p)
 {
     Definition d;
@@ -56,13 +51,15 @@ Definition mitgliederAuswahl(const QString& befehl, const QString& test, const B
         {QStringLiteral("prmJahr"), p.jahr > 0 ? data::Wert(p.jahr) : Alle},
         {QStringLiteral("prmMonat"), p.monat < 13 ? data::Wert(p.monat) : Alle}};
     d.test = test;
-    d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
-        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
-        l.setzeText(Kopf, QStringLiteral("lblJahr"), QStringLiteral("Jahr: ") + z.text(QStringLiteral("Jahr")));
+    d.testWerte = d.befehlWerte;
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
+        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z, p));
+        l.setzeText(Kopf, QStringLiteral("lblJahr"),
+            QStringLiteral("Jahr: ") + (p.jahr > 0 ? z.text(QStringLiteral("Jahr")) : QStringLiteral("alle")));
         l.setzeText(Kopf, QStringLiteral("lblMonat"),
             QStringLiteral("Monat: ")
-                + core::MonatsName(static_cast<int>(z.erste(QStringLiteral("Monat")).alsGanzzahl())));
+                + (p.monat < 13 ? core::MonatsName(static_cast<int>(z.erste(QStringLiteral("Monat")).alsGanzzahl()))
+                                : QStringLiteral("alle")));
     };
     return d;
 }
@@ -181,9 +178,9 @@ std::optional<Definition> definition(const BerichtParameter& p)
         d.befehlWerte = {{QStringLiteral("prmFirmenID"), p.firma},
             {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)}};
         d.test = d.befehl;
-        d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&) {
-            l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
+        d.testWerte = d.befehlWerte;
+        d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
+            l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z, p));
         };
         return d;
     }
@@ -193,13 +190,13 @@ std::optional<Definition> definition(const BerichtParameter& p)
             {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)},
             {QStringLiteral("prmDatumVon"), p.datumVon}, {QStringLiteral("prmDatumBis"), p.datumBis}};
         d.test = d.befehl;
-        d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
+        d.testWerte = d.befehlWerte;
         d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p) {
             const QString datum = QStringLiteral("DD.MM.YYYY");
             l.setzeText(Kopf, QStringLiteral("lblZeitraum"),
                 QStringLiteral("Zeitraum: ") + platform::DatumFormatieren(p.datumVon, datum) + QStringLiteral(" - ")
                     + platform::DatumFormatieren(p.datumBis, datum));
-            l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
+            l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z, p));
             qint64 summe = 0;
             for (int i = 0; i < z.anzahl(); ++i)
                 summe += Cent(z.feld(i, QStringLiteral("Betrag")).alsZahl());
