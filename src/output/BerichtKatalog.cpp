@@ -5,6 +5,7 @@
 
 #include "core/Betrag.h"
 #include "core/Datumshilfen.h"
+#include "core/Namen.h"
 #include "data/Verbindung.h"
 #include "platform/BerichtSatz.h"
 #include "platform/Zahlenformat.h"
@@ -49,15 +50,6 @@ Definition selbstGeprueft(Definition d)
     return d;
 }
 
-data::Parameter mitPersonal(data::Parameter werte, const data::Wert& personal)
-{
-    for (auto& [name, wert] : werte) {
-        if (name == u"prmPersonalID")
-            wert = personal;
-    }
-    return werte;
-}
-
 data::Wert dtaIndex(const BerichtParameter& p)
 {
     return data::Wert(p.nummer);
@@ -75,14 +67,17 @@ Definition fuerFirma(const char* befehl, const BerichtParameter& p)
     return nurBefehl(QString::fromLatin1(befehl), {{QStringLiteral("prmFirmenID"), p.firma}});
 }
 
-QString mitarbeiter(const BerichtZeilen& z)
+// Staff 0 means all staff: the label says so instead of naming the first row's staff member.
+QString mitarbeiter(const BerichtZeilen& z, const BerichtParameter& p)
 {
-    return QStringLiteral("Mitarbeiter: ") + z.text(QStringLiteral("PersonalName")) + QStringLiteral(", ")
-        + z.text(QStringLiteral("PersonalVorname"));
+    if (p.personal == 0)
+        return QStringLiteral("Mitarbeiter: Alle Mitarbeiter");
+    return QStringLiteral("Mitarbeiter: ")
+        + core::NameVorname(z.text(QStringLiteral("PersonalName")), z.text(QStringLiteral("PersonalVorname")));
 }
 
 // The member selection reports: staff "*" for 0, year "*" unless above 0, month "*" from 13 on;
-// the data test (the command itself unless named) takes the staff value itself.
+// the data test (the command itself unless named) takes the same values, so that "all" finds all.
 Definition mitgliederAuswahl(const char* befehl, const BerichtParameter& p, const char* test = nullptr)
 {
     Definition d = nurBefehl(QString::fromLatin1(befehl),
@@ -91,13 +86,15 @@ Definition mitgliederAuswahl(const char* befehl, const BerichtParameter& p, cons
             {QStringLiteral("prmJahr"), p.jahr > 0 ? data::Wert(p.jahr) : Alle},
             {QStringLiteral("prmMonat"), p.monat < 13 ? data::Wert(p.monat) : Alle}});
     d.test = QString::fromLatin1(test ? test : befehl);
-    d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
-        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
-        l.setzeText(Kopf, QStringLiteral("lblJahr"), QStringLiteral("Jahr: ") + z.text(QStringLiteral("Jahr")));
+    d.testWerte = d.befehlWerte;
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung&) {
+        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z, p));
+        l.setzeText(Kopf, QStringLiteral("lblJahr"),
+            QStringLiteral("Jahr: ") + (p.jahr > 0 ? z.text(QStringLiteral("Jahr")) : QStringLiteral("alle")));
         l.setzeText(Kopf, QStringLiteral("lblMonat"),
             QStringLiteral("Monat: ")
-                + core::MonatsName(static_cast<int>(z.erste(QStringLiteral("Monat")).alsGanzzahl())));
+                + (p.monat < 13 ? core::MonatsName(static_cast<int>(z.erste(QStringLiteral("Monat")).alsGanzzahl()))
+                                : QStringLiteral("alle")));
     };
     return d;
 }
@@ -198,9 +195,9 @@ Definition mitgliederPersonal(const BerichtParameter& p)
     Definition d = selbstGeprueft(nurBefehl(QStringLiteral("qryrptMitgliederAnzeigenPersonal"),
         {{QStringLiteral("prmFirmenID"), p.firma},
             {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)}}));
-    d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
-    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
-        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
+    d.testWerte = d.befehlWerte;
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung&) {
+        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z, p));
     };
     return d;
 }
@@ -211,13 +208,13 @@ Definition mitgliederPersonalAktive(const BerichtParameter& p)
         {{QStringLiteral("prmFirmenID"), p.firma},
             {QStringLiteral("prmPersonalID"), p.personal == 0 ? Alle : data::Wert(p.personal)},
             {QStringLiteral("prmDatumVon"), p.datumVon}, {QStringLiteral("prmDatumBis"), p.datumBis}}));
-    d.testWerte = mitPersonal(d.befehlWerte, data::Wert(p.personal));
+    d.testWerte = d.befehlWerte;
     d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung&) {
         const QString datum = QStringLiteral("DD.MM.YYYY");
         l.setzeText(Kopf, QStringLiteral("lblZeitraum"),
             QStringLiteral("Zeitraum: ") + platform::DatumFormatieren(p.datumVon, datum) + QStringLiteral(" - ")
                 + platform::DatumFormatieren(p.datumBis, datum));
-        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z));
+        l.setzeText(Kopf, QStringLiteral("lblName"), mitarbeiter(z, p));
         core::Betrag summe;
         for (int i = 0; i < z.anzahl(); ++i)
             summe += core::Betrag::ausWert(z.feld(i, QStringLiteral("Betrag")));

@@ -1,6 +1,9 @@
 #include "Briefe.h"
 
+#include "Zahlwort.h"
+
 #include "core/Betrag.h"
+#include "core/Namen.h"
 #include "core/Programmordner.h"
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
@@ -41,6 +44,61 @@ QString heuteText(const QDate& heute)
 QString plzOrt(const data::Recordset& r)
 {
     return text(r, "plz") + u' ' + text(r, "Ort");
+}
+
+QString nameVorname(const data::Recordset& r)
+{
+    return core::NameVorname(text(r, "MitgliedsName"), text(r, "Vorname"));
+}
+
+// The non-empty parts, joined.
+QString verbinden(const QStringList& teile, const QString& trenner)
+{
+    QStringList da;
+    for (const QString& t : teile) {
+        if (!t.trimmed().isEmpty())
+            da << t.trimmed();
+    }
+    return da.join(trenner);
+}
+
+// The sender of every letter: the association the letter is written for, never a fixed text in
+// the template. Templates without these bookmarks keep their own letterhead.
+Textmarkenwerte verbandTextmarken(data::Verbindung& v, qint32 firmenID)
+{
+    data::Recordset r = data::Recordset::Sql(v,
+        QStringLiteral("SELECT Name, Strasse, plz, Ort, Telefon, Email, SepaID FROM FirmenstammExtern "
+                       "WHERE FirmenID = :prmFirmenID"),
+        {{QStringLiteral("prmFirmenID"), firmenID}});
+    if (r.RecordCount() == 0)
+        return {};
+    r.MoveFirst();
+    const QString name = text(r, "Name").trimmed();
+    const QString strasse = text(r, "Strasse");
+    const QString ort = verbinden({text(r, "plz"), text(r, "Ort")}, QStringLiteral(" "));
+    const QString telefon = text(r, "Telefon").trimmed();
+    return {
+        {QStringLiteral("Tm_VerbandName"), name},
+        {QStringLiteral("Tm_VerbandAnschrift"), verbinden({strasse, ort}, QStringLiteral(" · "))},
+        {QStringLiteral("Tm_VerbandKontakt"),
+            verbinden({telefon.isEmpty() ? QString() : QStringLiteral("Telefon ") + telefon, text(r, "Email")},
+                QStringLiteral(" · "))},
+        {QStringLiteral("Tm_Absender"), verbinden({name, strasse, ort}, QStringLiteral(" · "))},
+        {QStringLiteral("Tm_VerbandAdresse"), verbinden({name, strasse, ort}, QStringLiteral(", "))},
+        {QStringLiteral("Tm_VerbandGruss"), name},
+        {QStringLiteral("Tm_GlaeubigerID"), text(r, "SepaID").trimmed()},
+    };
+}
+
+QString mandatsID(data::Verbindung& v, qint32 mitgliederID)
+{
+    data::Recordset r
+        = data::Recordset::Sql(v, QStringLiteral("SELECT MandatsID FROM Mitgliederstamm WHERE MitgliederID = :m"),
+            {{QStringLiteral("m"), mitgliederID}});
+    if (r.RecordCount() == 0)
+        return {};
+    r.MoveFirst();
+    return text(r, "MandatsID").trimmed();
 }
 
 std::optional<data::Recordset> ersteZeile(data::Verbindung& v, const QString& abfrage, const data::Parameter& werte)
@@ -165,8 +223,7 @@ std::optional<Textmarkenwerte> BriefTextmarken(
     if (!zeile)
         return std::nullopt;
     const data::Recordset& r = *zeile;
-    const QString vorname = text(r, "Vorname");
-    const QString name = text(r, "MitgliedsName") + (vorname.isEmpty() ? QString() : QStringLiteral(", ") + vorname);
+    const QString name = nameVorname(r);
 
     if (istAusweis(vorlage)) {
         const QString n = QString::number(etikett);
@@ -183,7 +240,7 @@ std::optional<Textmarkenwerte> BriefTextmarken(
     const QString pAnrede = text(r, "PAnrede");
     const bool gebuehr = r.Feld(QStringLiteral("BearbeitungsgebuehrJN")).alsBool();
     const data::Wert gebuehrWert = r.Feld(QStringLiteral("Bearbeitungsbetrag"));
-    return Textmarkenwerte{
+    Textmarkenwerte werte{
         {QStringLiteral("Tm_Anrede"), text(r, "Anrede")},
         {QStringLiteral("Tm_Name"), name},
         {QStringLiteral("Tm_Mitgliedsnummer"), text(r, "MitgliederID")},
@@ -194,7 +251,7 @@ std::optional<Textmarkenwerte> BriefTextmarken(
             pAnrede.isEmpty() ? QStringLiteral("Sehr geehrte Damen und Herren") : pAnrede},
         {QStringLiteral("Tm_Austrittsdatum"), datum(r, "Austrittsdatum")},
         {QStringLiteral("Tm_DatumEinzugsermächtigung"), heuteText(heute)},
-        {QStringLiteral("Tm_NameVorname"), text(r, "MitgliedsName") + QStringLiteral(", ") + vorname},
+        {QStringLiteral("Tm_NameVorname"), name},
         {QStringLiteral("Tm_NameBank"), text(r, "Bankname")},
         {QStringLiteral("Tm_Kontonummer"), text(r, "Konto")},
         {QStringLiteral("Tm_BLZ"), text(r, "BLZ")},
@@ -211,7 +268,9 @@ std::optional<Textmarkenwerte> BriefTextmarken(
                     + (gebuehrWert.istNull() ? QStringLiteral("0") : platform::WertFormatieren(gebuehrWert))
                     + QStringLiteral(" einmaligem Verwaltungsbeitrag)")
                     : QString()},
+        {QStringLiteral("Tm_MandatsID"), mandatsID(v, mitgliederID)},
     };
+    return werte + verbandTextmarken(v, firmenID);
 }
 
 std::optional<Textmarkenwerte> MahnungTextmarken(
@@ -223,11 +282,11 @@ std::optional<Textmarkenwerte> MahnungTextmarken(
     if (!zeile)
         return std::nullopt;
     const data::Recordset& r = *zeile;
-    return Textmarkenwerte{
+    const Textmarkenwerte werte{
         {QStringLiteral("TM_Mitgliedsnummer"), text(r, "MitgliederID")},
         {QStringLiteral("TM_Datum"), heuteText(heute)},
         {QStringLiteral("Tm_Anrede"), text(r, "Anrede")},
-        {QStringLiteral("Tm_Name"), text(r, "MitgliedsName") + QStringLiteral(", ") + text(r, "Vorname")},
+        {QStringLiteral("Tm_Name"), nameVorname(r)},
         {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
         {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
         {QStringLiteral("Tm_Betrag"), geld(r, "RueckbuchungsBetrag").text()},
@@ -236,6 +295,7 @@ std::optional<Textmarkenwerte> MahnungTextmarken(
         {QStringLiteral("TM_Zusatzkosten"), geld(r, "ZusatzBetrag").text()},
         {QStringLiteral("TM_GesamtBetrag"), (geld(r, "RueckbuchungsBetrag") + geld(r, "ZusatzBetrag")).text()},
     };
+    return werte + verbandTextmarken(v, firmenID);
 }
 
 std::optional<Textmarkenwerte> SpendenquittungTextmarken(
@@ -246,15 +306,17 @@ std::optional<Textmarkenwerte> SpendenquittungTextmarken(
     if (!zeile)
         return std::nullopt;
     const data::Recordset& r = *zeile;
-    return Textmarkenwerte{
+    const Textmarkenwerte werte{
         {QStringLiteral("Tm_Anrede"), text(r, "Anrede")},
-        {QStringLiteral("Tm_Name"), text(r, "MitgliedsName") + QStringLiteral(", ") + text(r, "Vorname")},
+        {QStringLiteral("Tm_Name"), nameVorname(r)},
         {QStringLiteral("Tm_Strasse"), text(r, "Strasse")},
         {QStringLiteral("Tm_PLZ_Ort"), plzOrt(r)},
         {QStringLiteral("Tm_betrag"), geld(r, "Betrag").text()},
+        {QStringLiteral("Tm_BetragWorte"), BetragInWorten(geld(r, "Betrag").cent())},
         {QStringLiteral("Tm_Zustelldatum"), datum(r, "Wertzustelldatum")},
         {QStringLiteral("Tm_DatumOrt"), text(r, "FOrt") + QStringLiteral(", ") + heuteText(heute)},
     };
+    return werte + verbandTextmarken(v, firmenID);
 }
 
 QString MahnungVorlage(const QString& stufe)

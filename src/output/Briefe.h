@@ -55,14 +55,21 @@ BriefUmgebung StandardBriefUmgebung(
 // Bookmark name and its value, in the order they are filled.
 using Textmarkenwerte = QList<QPair<QString, QString>>;
 
-// The values of the member letters from qryprmMitgliederstammFuerWord; for the card template
-// "Ausweis.doc" the card bookmarks of label position `etikett`. Nothing when the query has no row.
+// Every letter but the card also gets the sender from the association `firmenID`: Tm_VerbandName,
+// Tm_VerbandAnschrift, Tm_VerbandKontakt (letterhead), Tm_Absender (sender line above the
+// address), Tm_VerbandAdresse (name and address in one line), Tm_VerbandGruss (signature) and
+// Tm_GlaeubigerID (its creditor identifier, SepaID).
+
+// The values of the member letters from qryprmMitgliederstammFuerWord, with the member's
+// Tm_MandatsID; for the card template "Ausweis.doc" the card bookmarks of label position
+// `etikett`. Nothing when the query has no row.
 std::optional<Textmarkenwerte> BriefTextmarken(
     data::Verbindung& v, const QString& vorlage, qint32 firmenID, qint32 mitgliederID, int etikett, const QDate& heute);
 // The dunning letter's values from qryprmMahnungInWord.
 std::optional<Textmarkenwerte> MahnungTextmarken(
     data::Verbindung& v, qint32 firmenID, qint32 mitgliederID, qint32 dtaIndex, const QDate& heute);
-// The donation receipt's values from the first row of qryprmSpendenquittung.
+// The donation receipt's values from the first row of qryprmSpendenquittung, with the amount in
+// words (Tm_BetragWorte).
 std::optional<Textmarkenwerte> SpendenquittungTextmarken(
     data::Verbindung& v, qint32 firmenID, qint32 mitgliederID, const QDate& heute);
 

@@ -2,6 +2,8 @@
 
 #include "Zahlenformat.h"
 
+#include "core/Namen.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -21,10 +23,11 @@ constexpr char16_t SeitenMarke = 0xE000;
 constexpr double Toleranz = 1e-6;
 
 struct Teil {
-    enum class Art { Text, Spalte, Seite, Seiten, Druckdatum };
+    enum class Art { Text, Spalte, Name, Seite, Seiten, Druckdatum };
     Art art = Art::Text;
     QString text; // Text: literal; Spalte: format
     int spalte = -1;
+    int vorname = -1; // Name: the first name's column
 };
 
 struct Vorbereitet {
@@ -75,6 +78,7 @@ private:
     bool seiteHatInhalt() const { return m_y > m_koerperAnfang + Toleranz; }
     bool gleicheGruppe(int ebene, int a, int b) const;
     int gruppenEnde(int ebene, int von) const;
+    double nachlaufHoehe(int zeile, int ab);
 
     BerichtDokument& m_doc;
     BerichtLayout& m_layout;
@@ -147,6 +151,14 @@ void Setzer::vorbereiten()
                         v.seitenbezug = true;
                     } else if (name == u"Druckdatum") {
                         v.teile.push_back({Teil::Art::Druckdatum, t.captured(2), -1});
+                    } else if (name.contains(u',')) {
+                        // "{Name, Vorname}": the two columns joined as names are everywhere.
+                        const QStringList teile = name.split(u',');
+                        if (teile.size() != 2)
+                            throw BerichtLayoutFehler(
+                                QStringLiteral("Ungültiger Platzhalter {%1} (%2)").arg(name, wo));
+                        v.teile.push_back(
+                            {Teil::Art::Name, {}, spalte(teile[0].trimmed(), wo), spalte(teile[1].trimmed(), wo)});
                     } else {
                         v.teile.push_back({Teil::Art::Spalte, t.captured(2), spalte(name, wo)});
                     }
@@ -194,6 +206,9 @@ QString Setzer::feldText(const BerichtElement& e, const Vorbereitet& v, int zeil
             break;
         case Teil::Art::Spalte:
             text += WertFormatieren(wert(t.spalte), t.text);
+            break;
+        case Teil::Art::Name:
+            text += core::NameVorname(WertFormatieren(wert(t.spalte), {}), WertFormatieren(wert(t.vorname), {}));
             break;
         case Teil::Art::Seite:
             text += QString::number(m_doc.seitenzahl());
@@ -416,6 +431,23 @@ int Setzer::gruppenEnde(int ebene, int von) const
     return bis;
 }
 
+// The footers that follow row `zeile` directly: those of the groups it ends and, after the last
+// row, the report footer. Groups from level `ab` on start with this row.
+double Setzer::nachlaufHoehe(int zeile, int ab)
+{
+    double hoehe = 0;
+    for (int l = 0; l < static_cast<int>(m_gruppen.size()); ++l) {
+        const Gruppe& g = m_gruppen[static_cast<size_t>(l)];
+        const int von = l >= ab ? zeile : g.von;
+        const int bis = l >= ab ? gruppenEnde(l, zeile) : g.bis;
+        if (bis - 1 == zeile && g.fuss && g.fuss->sichtbar && !g.fuss->neueSeiteDavor)
+            hoehe += bauen(*g.fuss, zeile, von, bis).hoehe;
+    }
+    if (zeile == m_zeilen - 1 && m_berichtsfuss && m_berichtsfuss->sichtbar && !m_berichtsfuss->neueSeiteDavor)
+        hoehe += bauen(*m_berichtsfuss, zeile, 0, m_zeilen).hoehe;
+    return hoehe;
+}
+
 void Setzer::setzen()
 {
     vorbereiten();
@@ -450,16 +482,24 @@ void Setzer::setzen()
                 break;
             }
         }
-        if (ab < ebenen) {
-            // A group header goes to the next page together with the first row of its group.
-            double noetig = m_detail && m_detail->sichtbar ? bauen(*m_detail, i, i, i + 1).hoehe : 0;
-            for (int l = ab; l < ebenen; ++l) {
-                const Gruppe& g = m_gruppen[static_cast<size_t>(l)];
-                if (g.kopf && g.kopf->sichtbar)
-                    noetig += bauen(*g.kopf, i, i, gruppenEnde(l, i)).hoehe;
-            }
-            if (!m_umbruchVorNaechstem && m_y + noetig > m_grenze + Toleranz && seiteHatInhalt() && noetig > 0)
+        // A group header goes to the next page together with the first row of its group, and the
+        // last row of a group or of the report goes along with the footers that follow it, so
+        // that no header ends a page and no sum line starts one alone.
+        double noetig = m_detail && m_detail->sichtbar ? bauen(*m_detail, i, i, i + 1).hoehe : 0;
+        for (int l = ab; l < ebenen; ++l) {
+            const Gruppe& g = m_gruppen[static_cast<size_t>(l)];
+            if (g.kopf && g.kopf->sichtbar)
+                noetig += bauen(*g.kopf, i, i, gruppenEnde(l, i)).hoehe;
+        }
+        const bool mitKopf = ab < ebenen && noetig > 0;
+        const double nachlauf = nachlaufHoehe(i, ab);
+        if (!m_umbruchVorNaechstem && seiteHatInhalt() && (mitKopf || nachlauf > 0)) {
+            const bool passt = m_y + noetig + nachlauf <= m_grenze + Toleranz;
+            const bool passtLeer = noetig + nachlauf <= m_grenze - m_koerperAnfang + Toleranz;
+            if (!passt && (passtLeer || (mitKopf && m_y + noetig > m_grenze + Toleranz)))
                 neueSeite(i);
+        }
+        if (ab < ebenen) {
             for (int l = ab; l < ebenen; ++l) {
                 Gruppe& g = m_gruppen[static_cast<size_t>(l)];
                 g.von = i;

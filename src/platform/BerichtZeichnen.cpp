@@ -44,6 +44,14 @@ int fehlercodeAus(int errnoWert, const QString& pfad)
     return berichtfehler::Sonstiger;
 }
 
+// Half a unit of slack, as drawing allows, so that a text exactly as wide as its box is not cut.
+constexpr double Spielraum = 0.5;
+
+bool einzeilig(const SeitenElement& e)
+{
+    return !e.umbruch && !e.text.contains(u'\n');
+}
+
 } // namespace
 
 QPageLayout BerichtSeitenlayout(const BerichtDokument& doc)
@@ -106,7 +114,7 @@ void BerichtSeiteZeichnen(QPainter& painter, const BerichtDokument& doc, int sei
             aktiveFarbe = e.farbe;
         }
         const QFontMetricsF& fm = *metriken[e.schrift];
-        if (e.umbruch || e.text.contains(u'\n')) {
+        if (!einzeilig(e)) {
             painter.drawText(r, e.ausrichtung | Qt::AlignTop | (e.umbruch ? Qt::TextWordWrap : 0), e.text);
             continue;
         }
@@ -115,14 +123,14 @@ void BerichtSeiteZeichnen(QPainter& painter, const BerichtDokument& doc, int sei
         QString text = e.text;
         double breite = fm.horizontalAdvance(text);
         double grundlinie = r.top() + fm.ascent();
-        const bool kleiner = breite > r.width() + 0.5 && e.verkleinern;
+        const bool kleiner = breite > r.width() + Spielraum && e.verkleinern;
         if (kleiner) {
             QFont f = *fonts[e.schrift];
             f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * r.width() / breite)));
             painter.setFont(f);
             breite = QFontMetricsF(f).horizontalAdvance(text);
             aktiveSchrift = -1;
-        } else if (breite > r.width() + 0.5) {
+        } else if (breite > r.width() + Spielraum) {
             text = fm.elidedText(text, Qt::ElideRight, r.width());
             breite = fm.horizontalAdvance(text);
         }
@@ -134,6 +142,47 @@ void BerichtSeiteZeichnen(QPainter& painter, const BerichtDokument& doc, int sei
         painter.drawText(QPointF(x, grundlinie), text);
     }
     painter.restore();
+}
+
+std::vector<BerichtUeberlauf> BerichtUeberlaeufe(const BerichtDokument& doc)
+{
+    std::vector<std::optional<QFontMetricsF>> metriken(doc.schriften.size());
+    std::vector<BerichtUeberlauf> liste;
+    for (int s = 0; s < doc.seitenzahl(); ++s) {
+        for (const SeitenElement& e : doc.seiten[static_cast<size_t>(s)].elemente) {
+            if (e.art != SeitenElement::Art::Text || e.text.isEmpty() || (einzeilig(e) && e.verkleinern))
+                continue;
+            auto& fm = metriken[e.schrift];
+            if (!fm)
+                fm.emplace(BerichtFont(doc.schriften[e.schrift]));
+            const QRectF r = inEinheiten(e.rechteck);
+            QSizeF noetig;
+            bool passt = true;
+            if (einzeilig(e)) {
+                noetig = QSizeF(fm->horizontalAdvance(e.text), fm->height());
+                passt = noetig.width() <= r.width() + Spielraum;
+            } else {
+                noetig = fm->boundingRect(QRectF(0, 0, r.width(), 1e9),
+                               e.ausrichtung | Qt::AlignTop | (e.umbruch ? Qt::TextWordWrap : 0), e.text)
+                             .size();
+                passt = noetig.width() <= r.width() + Spielraum && noetig.height() <= r.height() + Spielraum;
+            }
+            if (passt)
+                continue;
+            BerichtUeberlauf u;
+            u.seite = s;
+            u.bereich = e.bereich ? e.bereich->name : QString();
+            if (e.element)
+                u.element = !e.element->name.isEmpty() ? e.element->name
+                    : !e.element->quelle.isEmpty()     ? e.element->quelle
+                                                       : e.element->vorlage;
+            u.text = e.text;
+            u.box = e.rechteck.size();
+            u.noetig = QSizeF(noetig.width() / Einheit, noetig.height() / Einheit);
+            liste.push_back(std::move(u));
+        }
+    }
+    return liste;
 }
 
 void BerichtZeichnen(QPainter& painter, QPagedPaintDevice& geraet, const BerichtDokument& doc, int von, int bis)

@@ -4,6 +4,8 @@
 
 #include <QPageLayout>
 
+#include <vector>
+
 class QPainter;
 class QPagedPaintDevice;
 
@@ -21,6 +23,19 @@ void BerichtSeiteZeichnen(QPainter& painter, const BerichtDokument& doc, int sei
 // device refuses a page.
 void BerichtZeichnen(
     QPainter& painter, QPagedPaintDevice& geraet, const BerichtDokument& doc, int von = 0, int bis = -1);
+
+// A text that does not fit the box it is drawn in, measured with its font's metrics as drawing
+// does: one line wider than its box (drawing cuts it with "…"), or wrapped text that is wider or
+// taller than its box (drawing clips it). A line allowed to shrink counts as fitting.
+struct BerichtUeberlauf {
+    int seite = 0;
+    QString bereich;
+    QString element; // its name, else its column or template
+    QString text;
+    QSizeF box; // mm
+    QSizeF noetig; // mm
+};
+std::vector<BerichtUeberlauf> BerichtUeberlaeufe(const BerichtDokument& doc);
 
 // Writes the document as a PDF file. The file appears complete or not at all. An existing file is
 // replaced only when `ersetzen` is set (else DateiVorhanden); a folder or file that may not be

@@ -1,6 +1,9 @@
 #include "TestDatenbank.h"
 
+#include "core/Namen.h"
 #include "output/BerichtKatalog.h"
+#include "platform/BerichtSatz.h"
+#include "platform/BerichtZeichnen.h"
 #include "output/BerichtVorschauDrucken.h"
 #include "platform/Zahlenformat.h"
 
@@ -190,8 +193,9 @@ private Q_SLOTS:
         p.jahr = austritt.year();
         p.monat = 100;
         zeile("rptMitgliederAuswahlStornos", p, true);
+        // Staff 0 means all staff.
         p.personal = 0;
-        zeile("rptMitgliederAuswahlStornos Personal 0", p, false);
+        zeile("rptMitgliederAuswahlStornos Personal 0", p, true);
 
         p = parameter(QStringLiteral("rptEinzelnachweis"));
         p.firma = firma;
@@ -220,7 +224,7 @@ private Q_SLOTS:
             zeile(n, p, true);
         }
         p.personal = 0;
-        zeile("rptMitgliederPersonal Personal 0", p, false);
+        zeile("rptMitgliederPersonal Personal 0", p, true);
 
         p = parameter(QStringLiteral("rptMitgliederPersonalAktive"));
         p.firma = aktiv.zeilen[0][0].alsGanzzahl();
@@ -228,6 +232,8 @@ private Q_SLOTS:
         p.datumVon = QDate(1980, 1, 1);
         p.datumBis = QDate(2999, 1, 1);
         zeile("rptMitgliederPersonalAktive", p, true);
+        p.personal = 0;
+        zeile("rptMitgliederPersonalAktive Personal 0", p, true);
 
         const data::Ergebnis termin
             = v.Abfragen(QStringLiteral("SELECT Anwender, ZeitBeginn FROM Termine ORDER BY TerminID"));
@@ -262,6 +268,123 @@ private Q_SLOTS:
             QVERIFY(doc.seitenzahl() >= 1);
             QVERIFY(doc.fehlendeSchriften.isEmpty());
             QVERIFY(!doc.texte(0).isEmpty());
+            // Every text fits its box as the font measures it: nothing is cut with "…".
+            QStringList zuGross;
+            for (const auto& u : platform::BerichtUeberlaeufe(doc))
+                zuGross << QStringLiteral("Seite %1 %2/%3: \"%4\" braucht %5 × %6 mm, hat %7 × %8 mm")
+                               .arg(u.seite + 1)
+                               .arg(u.bereich, u.element, u.text)
+                               .arg(u.noetig.width(), 0, 'f', 1)
+                               .arg(u.noetig.height(), 0, 'f', 1)
+                               .arg(u.box.width(), 0, 'f', 1)
+                               .arg(u.box.height(), 0, 'f', 1);
+            zuGross.removeDuplicates();
+            QVERIFY2(zuGross.isEmpty(), qPrintable(zuGross.mid(0, 12).join(u'\n')));
+            // A sum line starts no page alone, and no name ends in a comma.
+            for (int s = 0; s < doc.seitenzahl(); ++s) {
+                bool zeileDa = false;
+                for (const auto& b : doc.seiten[static_cast<size_t>(s)].baender) {
+                    zeileDa = zeileDa || b.bereich->art == platform::BerichtBereich::Art::Detail;
+                    QVERIFY2(zeileDa || b.bereich->art != platform::BerichtBereich::Art::Berichtsfuss
+                            || doc.layout.findeBereich(platform::BerichtBereich::Art::Detail) == nullptr,
+                        qPrintable(QStringLiteral("Berichtsfuß allein auf Seite %1").arg(s + 1)));
+                }
+                for (const QString& t : doc.texte(s))
+                    QVERIFY2(!t.trimmed().endsWith(u','), qPrintable(t));
+            }
+        }
+    }
+
+    // "All" for staff, year and month: every row, and labels that say so instead of the first
+    // row's staff member, year and month.
+    void alleMitarbeiterJahreMonate_data()
+    {
+        QTest::addColumn<QString>("bericht");
+        for (const char* n : {"rptMitgliederAuswahl", "rptMitgliederAuswahlStornos", "rptMitgliederPersonal",
+                 "rptMitgliederPersonalAktive"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void alleMitarbeiterJahreMonate()
+    {
+        QFETCH(QString, bericht);
+        test::TestDatenbank db(demo());
+        data::Verbindung v = db.verbindung();
+        // The office whose staff recruited the most members.
+        const qint64 firma = wert(v,
+            QStringLiteral("SELECT P.FirmenID FROM Mitgliederstamm M JOIN PersonalstammExtern P ON "
+                           "P.PersonalID = M.PersonalID GROUP BY P.FirmenID ORDER BY COUNT(DISTINCT M.PersonalID) "
+                           "DESC, P.FirmenID"))
+                                 .alsGanzzahl();
+        BerichtParameter p = parameter(bericht);
+        p.firma = firma;
+        p.personal = 0;
+        p.jahr = 0;
+        p.monat = 13;
+        p.datumVon = QDate(1980, 1, 1);
+        p.datumBis = QDate(2999, 1, 1);
+        const std::optional<output::BerichtVorbereitet> b = output::BerichtVorbereiten(v, p);
+        QVERIFY(b);
+        QCOMPARE(b->layout.text(QStringLiteral("Berichtskopf"), QStringLiteral("lblName")),
+            QStringLiteral("Mitarbeiter: Alle Mitarbeiter"));
+        if (bericht.startsWith(QLatin1String("rptMitgliederAuswahl"))) {
+            QCOMPARE(b->layout.text(QStringLiteral("Berichtskopf"), QStringLiteral("lblJahr")),
+                QStringLiteral("Jahr: alle"));
+            QCOMPARE(b->layout.text(QStringLiteral("Berichtskopf"), QStringLiteral("lblMonat")),
+                QStringLiteral("Monat: alle"));
+        }
+        // Rows of more than one staff member.
+        const int personal = static_cast<int>(b->daten.spalten.indexOf(QStringLiteral("PersonalName")));
+        QVERIFY(personal >= 0);
+        QSet<QString> namen;
+        for (const auto& zeile : b->daten.zeilen)
+            namen.insert(zeile[static_cast<size_t>(personal)].alsText());
+        QVERIFY2(namen.size() >= 2, qPrintable(QStringList(namen.values()).join(u'|')));
+        const platform::BerichtDokument doc = platform::BerichtSetzen(b->layout, b->daten);
+        QVERIFY(doc.seitenzahl() >= 1);
+
+        // One staff member, year and month: the labels name them.
+        const data::Ergebnis einer = v.Abfragen(
+            QStringLiteral("SELECT P.PersonalID, P.Name, P.Vorname FROM PersonalstammExtern P WHERE P.FirmenID = :f "
+                           "AND EXISTS (SELECT 1 FROM Mitgliederstamm M WHERE M.PersonalID = P.PersonalID) "
+                           "ORDER BY P.PersonalID"),
+            {{QStringLiteral("f"), firma}});
+        p.personal = einer.zeilen[0][0].alsGanzzahl();
+        const std::optional<output::BerichtVorbereitet> b1 = output::BerichtVorbereiten(v, p);
+        if (b1)
+            QCOMPARE(b1->layout.text(QStringLiteral("Berichtskopf"), QStringLiteral("lblName")),
+                QStringLiteral("Mitarbeiter: ")
+                    + core::NameVorname(einer.zeilen[0][1].alsText(), einer.zeilen[0][2].alsText()));
+    }
+
+    // A member or staff member without a first name shows the name alone, without a comma.
+    void nameOhneVorname()
+    {
+        test::TestDatenbank db(demo());
+        data::Verbindung v = db.verbindung();
+        const data::Ergebnis m = v.Abfragen(QStringLiteral(
+            "SELECT M.MitgliederID, P.FirmenID, M.PersonalID FROM Mitgliederstamm M JOIN PersonalstammExtern P ON "
+            "P.PersonalID = M.PersonalID WHERE M.Verarbeitungsstatus BETWEEN 10 AND 30 ORDER BY M.MitgliederID"));
+        v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET Name = 'Blumenhaus Köhler', Vorname = NULL "
+                                    "WHERE MitgliederID = :m"),
+            {{QStringLiteral("m"), m.zeilen[0][0]}});
+        v.Ausfuehren(QStringLiteral("UPDATE PersonalstammExtern SET Name = 'Vertrieb Nord', Vorname = '' "
+                                    "WHERE PersonalID = :p"),
+            {{QStringLiteral("p"), m.zeilen[0][2]}});
+        for (const char* n : {"rptMitglieder", "rptMitgliederPersonal"}) {
+            BerichtParameter p = parameter(QString::fromLatin1(n));
+            p.firma = m.zeilen[0][1].alsGanzzahl();
+            p.personal = m.zeilen[0][2].alsGanzzahl();
+            const std::optional<platform::BerichtDokument> doc = output::BerichtErstellen(v, p);
+            QVERIFY(doc);
+            QStringList texte;
+            for (int s = 0; s < doc->seitenzahl(); ++s)
+                texte << doc->texte(s);
+            QVERIFY2(texte.contains(QStringLiteral("Blumenhaus Köhler")), n);
+            QVERIFY2(!texte.filter(QStringLiteral("Blumenhaus Köhler,")).size(), n);
+            if (QByteArrayView(n) == "rptMitgliederPersonal") {
+                QVERIFY(texte.contains(QStringLiteral("Mitarbeiter: Vertrieb Nord")));
+                QVERIFY(texte.filter(QStringLiteral("Vertrieb Nord,")).isEmpty());
+            }
         }
     }
 

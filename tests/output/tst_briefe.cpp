@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
 using namespace korvella;
 using output::BriefMeldung;
 using output::Textmarkenwerte;
@@ -86,6 +90,8 @@ private Q_SLOTS:
     void reihenfolgeDerPruefungen();
     void druckzielUndAlteVorlage();
     void echteBriefeAlsPdf();
+    void absenderAusDemVerband();
+    void vorlageOhneNeueTextmarken();
 };
 
 void TestBriefe::mitgliederbrief()
@@ -126,7 +132,7 @@ void TestBriefe::mitgliederbrief()
         {{QStringLiteral("m"), m}});
     w = output::BriefTextmarken(v, QStringLiteral("Einzugsermächtigung.doc"), firma, m, 0, Heute);
     QCOMPARE(werteText(w, QStringLiteral("Tm_Name")), QStringLiteral("Müller"));
-    QCOMPARE(werteText(w, QStringLiteral("Tm_NameVorname")), QStringLiteral("Müller, "));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_NameVorname")), QStringLiteral("Müller"));
     QCOMPARE(werteText(w, QStringLiteral("TM_PersönlicheAnrede")), QStringLiteral("Liebe Erika"));
     QCOMPARE(werteText(w, QStringLiteral("Tm_Abbuchungsbetrag")), QStringLiteral("12,50"));
     QCOMPARE(werteText(w, QStringLiteral("TM_Bearbeitungsgebuehr")), QString());
@@ -182,7 +188,7 @@ void TestBriefe::mahnung()
 
     const auto w = output::MahnungTextmarken(v, firma, m, dta, Heute);
     QVERIFY(w);
-    QCOMPARE(werteText(w, QStringLiteral("Tm_Name")), QStringLiteral("Schulz, "));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_Name")), QStringLiteral("Schulz"));
     QCOMPARE(werteText(w, QStringLiteral("TM_Mitgliedsnummer")), QString::number(m));
     QCOMPARE(werteText(w, QStringLiteral("TM_Datum")), QStringLiteral("13.12.2026"));
     QCOMPARE(werteText(w, QStringLiteral("TM_Zahlungsdatum")), QStringLiteral("23.12.2026"));
@@ -190,6 +196,8 @@ void TestBriefe::mahnung()
     QCOMPARE(werteText(w, QStringLiteral("TM_Zusatzkosten")), QStringLiteral("7,50"));
     QCOMPARE(werteText(w, QStringLiteral("TM_GesamtBetrag")), QStringLiteral("1.242,06"));
     QCOMPARE(werteText(w, QStringLiteral("TM_PersönlicheAnrede")), QString());
+    QCOMPARE(werteText(w, QStringLiteral("Tm_VerbandName")),
+        wert(v, QStringLiteral("SELECT Name FROM FirmenstammExtern WHERE FirmenID = %1").arg(firma)).alsText());
     QVERIFY(!output::MahnungTextmarken(v, firma, m, dta + 100000, Heute));
 }
 
@@ -212,8 +220,9 @@ void TestBriefe::spendenquittung()
 
     const auto w = output::SpendenquittungTextmarken(v, firma, m, Heute);
     QVERIFY(w);
-    QCOMPARE(werteText(w, QStringLiteral("Tm_Name")), QStringLiteral("Bauer, "));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_Name")), QStringLiteral("Bauer"));
     QCOMPARE(werteText(w, QStringLiteral("Tm_betrag")), QStringLiteral("2.500,00"));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_BetragWorte")), QStringLiteral("zweitausendfünfhundert Euro"));
     QCOMPARE(werteText(w, QStringLiteral("Tm_Zustelldatum")), QStringLiteral("30.11.2026"));
     QCOMPARE(werteText(w, QStringLiteral("Tm_DatumOrt")),
         spende.zeilen.front()[2].alsText() + QStringLiteral(", 13.12.2026"));
@@ -376,6 +385,147 @@ void TestBriefe::echteBriefeAlsPdf()
     QVERIFY2(text.contains(QStringLiteral(", 13.12.2026")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Mitgliedsbeitrag handelt")));
     QVERIFY(e.protokoll->meldungen.isEmpty());
+}
+
+namespace {
+
+// The text of the filled package's body and header, for what the template itself says.
+QString paketText(const QString& pfad)
+{
+    QString text;
+    QuaZip zip(pfad);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {};
+    for (bool weiter = zip.goToFirstFile(); weiter; weiter = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (name != u"word/document.xml" && !name.startsWith(QLatin1String("word/header")))
+            continue;
+        QuaZipFile f(&zip);
+        f.open(QIODevice::ReadOnly);
+        text += QString::fromUtf8(f.readAll());
+    }
+    return text;
+}
+
+} // namespace
+
+// Every letter carries the sender of the association it is written for (letterhead, sender line,
+// signature; the mandate's creditor identifier and the member's mandate reference; the receipt's
+// issuer and amount in words), and the default templates carry no invented sender of their own.
+void TestBriefe::absenderAusDemVerband()
+{
+    test::TestDatenbank db(demo());
+    data::Verbindung v = db.verbindung();
+    const data::Ergebnis spende = v.Abfragen(QStringLiteral(
+        "SELECT FirmenID, MitgliederID FROM Buchungsjournal WHERE SpendeJN <> 0 ORDER BY RechnungsJahr, RechnungsNr"));
+    QVERIFY(!spende.zeilen.empty());
+    const qint32 firma = static_cast<qint32>(spende.zeilen.front()[0].alsGanzzahl());
+    const qint32 m = static_cast<qint32>(spende.zeilen.front()[1].alsGanzzahl());
+    v.Ausfuehren(QStringLiteral("UPDATE FirmenstammExtern SET Name = 'Turnverein Lindenau 1887 e. V.', "
+                                "Strasse = 'Hallenweg 4', plz = '04177', Ort = 'Leipzig', Telefon = '0341 123456', "
+                                "Email = 'info@tv-lindenau.example', SepaID = 'DE98ZZZ09999999999' WHERE FirmenID = :f"),
+        {{QStringLiteral("f"), firma}});
+    v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = 'TVL-2026-0042' WHERE MitgliederID = :m"),
+        {{QStringLiteral("m"), m}});
+    v.Ausfuehren(QStringLiteral("UPDATE Buchungsjournal SET Betrag = -1234.5 WHERE FirmenID = :f AND MitgliederID = :m "
+                                "AND SpendeJN <> 0"),
+        {{QStringLiteral("f"), firma}, {QStringLiteral("m"), m}});
+
+    const auto w = output::BriefTextmarken(v, QStringLiteral("Einzugsermächtigung.doc"), firma, m, 0, Heute);
+    QVERIFY(w);
+    QCOMPARE(werteText(w, QStringLiteral("Tm_VerbandName")), QStringLiteral("Turnverein Lindenau 1887 e. V."));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_VerbandAnschrift")), QStringLiteral("Hallenweg 4 · 04177 Leipzig"));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_VerbandKontakt")),
+        QStringLiteral("Telefon 0341 123456 · info@tv-lindenau.example"));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_Absender")),
+        QStringLiteral("Turnverein Lindenau 1887 e. V. · Hallenweg 4 · 04177 Leipzig"));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_VerbandAdresse")),
+        QStringLiteral("Turnverein Lindenau 1887 e. V., Hallenweg 4, 04177 Leipzig"));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_GlaeubigerID")), QStringLiteral("DE98ZZZ09999999999"));
+    QCOMPARE(werteText(w, QStringLiteral("Tm_MandatsID")), QStringLiteral("TVL-2026-0042"));
+    const auto quittung = output::SpendenquittungTextmarken(v, firma, m, Heute);
+    QVERIFY(quittung);
+    QCOMPARE(werteText(quittung, QStringLiteral("Tm_VerbandAdresse")),
+        QStringLiteral("Turnverein Lindenau 1887 e. V., Hallenweg 4, 04177 Leipzig"));
+    QCOMPARE(werteText(quittung, QStringLiteral("Tm_BetragWorte")),
+        QStringLiteral("eintausendzweihundertvierunddreißig Euro fünfzig Cent"));
+
+    // The filled default templates: the association's data where the invented sender stood.
+    QTemporaryDir dir;
+    Umgebung e(db, kopierendesOffice(dir), {});
+    e.u.pdfDatei = dir.filePath(QStringLiteral("mandat.pdf"));
+    QVERIFY(output::BriefDrucken(e.u, QStringLiteral("Einzugsermächtigung.doc"), firma, m, 0, {}));
+    const platform::Dokumentvorlage mandat(e.u.pdfDatei);
+    QCOMPARE(mandat.TextmarkeText(QStringLiteral("Tm_VerbandName")), QStringLiteral("Turnverein Lindenau 1887 e. V."));
+    QCOMPARE(mandat.TextmarkeText(QStringLiteral("Tm_GlaeubigerID")), QStringLiteral("DE98ZZZ09999999999"));
+    QCOMPARE(mandat.TextmarkeText(QStringLiteral("Tm_MandatsID")), QStringLiteral("TVL-2026-0042"));
+    e.u.pdfDatei = dir.filePath(QStringLiteral("quittung.pdf"));
+    QVERIFY(output::SpendenquittungDrucken(e.u, 1, firma, m));
+    const platform::Dokumentvorlage beleg(e.u.pdfDatei);
+    QCOMPARE(beleg.TextmarkeText(QStringLiteral("Tm_BetragWorte")),
+        QStringLiteral("eintausendzweihundertvierunddreißig Euro fünfzig Cent"));
+    QVERIFY(e.protokoll->meldungen.isEmpty());
+
+    const QDir schriftverkehr(db.ordner().schriftverkehrOrdner());
+    for (const QString& datei : schriftverkehr.entryList({QStringLiteral("*.docx")})) {
+        const QString text = paketText(schriftverkehr.filePath(datei));
+        QVERIFY2(!text.isEmpty(), qPrintable(datei));
+        for (const char* erfunden : {"Musterverein", "Musterstadt", "DE00ZZZ"})
+            QVERIFY2(!text.contains(QLatin1String(erfunden)), qPrintable(datei + u' ' + QLatin1String(erfunden)));
+    }
+}
+
+// A template of the office's own without the sender bookmarks is filled as before.
+void TestBriefe::vorlageOhneNeueTextmarken()
+{
+    test::TestDatenbank db(demo());
+    data::Verbindung v = db.verbindung();
+    const qint32 firma
+        = static_cast<qint32>(wert(v, QStringLiteral("SELECT MIN(FirmenID) FROM FirmenstammExtern")).alsGanzzahl());
+    const qint32 m
+        = static_cast<qint32>(wert(v, QStringLiteral("SELECT MIN(MitgliederID) FROM Mitgliederstamm")).alsGanzzahl());
+    v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET Name = 'Blumenhaus Köhler', Vorname = NULL "
+                                "WHERE MitgliederID = :m"),
+        {{QStringLiteral("m"), m}});
+    const QString vorlage = QDir(db.ordner().schriftverkehrOrdner()).filePath(QStringLiteral("Anschreiben.docx"));
+    QVERIFY(QFile::remove(vorlage));
+    {
+        QuaZip zip(vorlage);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        const QList<QPair<QString, QByteArray>> teile = {
+            {QStringLiteral("[Content_Types].xml"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/"
+                "package/2006/content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+                "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+                "ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
+                "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                "</Types>"},
+            {QStringLiteral("_rels/.rels"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+            {QStringLiteral("word/document.xml"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                "wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>Eigener Verein e. V.</w:t></w:r></w:p><w:p>"
+                "<w:bookmarkStart w:id=\"0\" w:name=\"Tm_Name\"/><w:bookmarkEnd w:id=\"0\"/></w:p></w:body>"
+                "</w:document>"},
+        };
+        for (const auto& [name, inhalt] : teile) {
+            QuaZipFile f(&zip);
+            QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+            f.write(inhalt);
+            f.close();
+        }
+        zip.close();
+    }
+    QTemporaryDir dir;
+    Umgebung e(db, kopierendesOffice(dir), dir.filePath(QStringLiteral("brief.pdf")));
+    QVERIFY(output::BriefDrucken(e.u, QStringLiteral("Anschreiben.doc"), firma, m, 0, {}));
+    QVERIFY(e.protokoll->meldungen.isEmpty());
+    const platform::Dokumentvorlage brief(e.u.pdfDatei);
+    QCOMPARE(brief.TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Blumenhaus Köhler"));
+    QCOMPARE(brief.Textmarken(), QStringList{QStringLiteral("Tm_Name")});
+    QVERIFY(paketText(e.u.pdfDatei).contains(QStringLiteral("Eigener Verein e. V.")));
 }
 
 QTEST_GUILESS_MAIN(TestBriefe)

@@ -1,6 +1,7 @@
 #include "platform/BerichtFehler.h"
 #include "platform/BerichtSatz.h"
 #include "platform/BerichtZeichnen.h"
+#include "platform/Zahlenformat.h"
 
 #include <QFile>
 #include <QProcess>
@@ -167,6 +168,99 @@ private Q_SLOTS:
                     qPrintable(QStringLiteral("Gruppenkopf ohne Zeile auf Seite %1").arg(s + 1)));
             }
         }
+    }
+
+    // A footer (group sum, report sum) never opens a page alone: the last row of its group moves
+    // along with it. 26 rows leave the report sum alone on page 2, 27 the group sum and the report
+    // sum, unless the rule holds.
+    void fussNieOhneZeile_data()
+    {
+        QTest::addColumn<int>("zeilen");
+        for (int n : {24, 25, 26, 27, 28, 29, 56})
+            QTest::addRow("%d Zeilen", n) << n;
+    }
+    void fussNieOhneZeile()
+    {
+        QFETCH(int, zeilen);
+        const BerichtDokument doc = BerichtSetzen(liste(), mitglieder({{"Aachen", zeilen}}));
+        int details = 0;
+        for (int s = 0; s < doc.seitenzahl(); ++s) {
+            bool zeileDa = false;
+            for (const auto& b : doc.seiten[static_cast<size_t>(s)].baender) {
+                if (b.bereich->art == BerichtBereich::Art::Detail) {
+                    zeileDa = true;
+                    ++details;
+                }
+                const bool fuss
+                    = b.bereich->art == BerichtBereich::Art::Gruppenfuss || b.bereich->art == BerichtBereich::Art::Berichtsfuss;
+                QVERIFY2(!fuss || zeileDa,
+                    qPrintable(QStringLiteral("%1 ohne Zeile auf Seite %2").arg(b.bereich->name).arg(s + 1)));
+                QVERIFY(b.oben + b.hoehe <= 297.0 - 15.0 + 1e-6);
+            }
+        }
+        QCOMPARE(details, zeilen);
+        QCOMPARE(einText(doc, doc.seitenzahl() - 1, "Berichtsfuß", "txtGesamt"),
+            platform::ZahlFormatieren(zeilen * 0.1, QStringLiteral("##,##0.00 €")));
+    }
+
+    // "{Name, Vorname}" joins the two columns as names are joined everywhere: no comma without a
+    // first name.
+    void namenOhneVorname()
+    {
+        const char* json = R"json({"name": "tstNamen", "bereiche": [
+          {"art": "detail", "hoehe": 6, "elemente": [
+            {"typ": "feld", "name": "txtName", "vorlage": "{Name, Vorname}", "x": 0, "y": 0, "b": 80, "h": 5},
+            {"typ": "feld", "name": "txtMit", "vorlage": "Mitarbeiter: {Name,Vorname} ({Nr})", "x": 90, "y": 0,
+             "b": 80, "h": 5}]}]})json";
+        data::Ergebnis daten;
+        daten.spalten = {QStringLiteral("Nr"), QStringLiteral("Name"), QStringLiteral("Vorname")};
+        daten.zeilen.push_back({data::Wert(1), data::Wert(QStringLiteral("Blumenhaus Köhler")), data::Wert()});
+        daten.zeilen.push_back({data::Wert(2), data::Wert(QStringLiteral("Müller")), data::Wert(QStringLiteral("Erika"))});
+        daten.zeilen.push_back({data::Wert(3), data::Wert(QStringLiteral("Weber")), data::Wert(QStringLiteral("  "))});
+        daten.zeilen.push_back({data::Wert(4), data::Wert(), data::Wert(QStringLiteral("Anna"))});
+        const BerichtDokument doc = BerichtSetzen(BerichtLayout::ausJson(json), daten);
+        QStringList namen;
+        for (const auto* e : doc.finde(0, QStringLiteral("Detail"), QStringLiteral("txtName")))
+            namen << e->text;
+        QCOMPARE(namen, QStringList({"Blumenhaus Köhler", "Müller, Erika", "Weber", "Anna"}));
+        QCOMPARE(doc.finde(0, QStringLiteral("Detail"), QStringLiteral("txtMit")).front()->text,
+            QStringLiteral("Mitarbeiter: Blumenhaus Köhler (1)"));
+
+        QVERIFY_THROWS_EXCEPTION(platform::BerichtLayoutFehler,
+            BerichtSetzen(BerichtLayout::ausJson(R"({"bereiche": [{"art": "detail", "hoehe": 6, "elemente": [
+              {"typ": "feld", "vorlage": "{Name, Vorname, Nr}", "x": 0, "y": 0, "b": 80, "h": 5}]}]})"),
+                daten));
+    }
+
+    // The fit check finds a line wider than its box and wrapped text taller than its box, by its
+    // section, element and page; a line that may shrink and text that fits are not reported.
+    void ueberlaufGefunden()
+    {
+        const char* json = R"({"name": "tstPlatz", "schrift": {"familie": "DejaVu Sans", "groesse": 9},
+          "bereiche": [
+          {"art": "detail", "hoehe": 12, "elemente": [
+            {"typ": "feld", "name": "txtEng", "quelle": "Text", "x": 0, "y": 0, "b": 12, "h": 5},
+            {"typ": "feld", "name": "txtBreit", "quelle": "Text", "x": 15, "y": 0, "b": 60, "h": 5},
+            {"typ": "feld", "name": "txtKlein", "quelle": "Text", "x": 80, "y": 0, "b": 12, "h": 5,
+             "verkleinern": true},
+            {"typ": "feld", "name": "txtUmbruch", "quelle": "Text", "x": 95, "y": 0, "b": 25, "h": 5,
+             "umbruch": true},
+            {"typ": "feld", "name": "txtUmbruchHoch", "quelle": "Text", "x": 125, "y": 0, "b": 25, "h": 12,
+             "umbruch": true}]}]})";
+        data::Ergebnis daten;
+        daten.spalten = {QStringLiteral("Text")};
+        daten.zeilen.push_back({data::Wert(QStringLiteral("Bankeinzug aktiv"))});
+        daten.zeilen.push_back({data::Wert(QStringLiteral("kurz"))});
+        const BerichtDokument doc = BerichtSetzen(BerichtLayout::ausJson(json), daten);
+        const auto liste = platform::BerichtUeberlaeufe(doc);
+        QStringList gefunden;
+        for (const auto& u : liste) {
+            gefunden << u.element + u'=' + u.text;
+            QCOMPARE(u.seite, 0);
+            QCOMPARE(u.bereich, QStringLiteral("Detail"));
+            QVERIFY(u.noetig.width() > u.box.width() || u.noetig.height() > u.box.height());
+        }
+        QCOMPARE(gefunden, QStringList({"txtEng=Bankeinzug aktiv", "txtUmbruch=Bankeinzug aktiv"}));
     }
 
     void beschriftungenAusDemProgramm()

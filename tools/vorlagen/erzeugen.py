@@ -5,6 +5,8 @@ Run from anywhere: python3 tools/vorlagen/erzeugen.py [target folder]
 The output is byte-for-byte reproducible (fixed zip time stamps and entry order), so the committed
 files change only when this script does. Every bookmark is an empty (collapsed) bookmark at the
 place where the program writes its value; edit the texts in a word processor afterwards if needed.
+The sender (letterhead, sender line, signature, creditor identifier) comes from the association the
+letter is written for, through bookmarks; the templates carry no association data of their own.
 """
 
 import os
@@ -15,12 +17,6 @@ from xml.sax.saxutils import escape
 W_NS = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 R_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 ZEIT = (2015, 1, 1, 0, 0, 0)
-
-# The association's letterhead; the office replaces it with its own name and address.
-VEREIN = "Musterverein e. V."
-ANSCHRIFT = "Vereinsweg 1 · 12345 Musterstadt"
-KONTAKT = "Telefon 01234 56789 · info@musterverein.de"
-
 
 class Dokument:
     """Collects the body of one document and numbers its bookmarks."""
@@ -103,11 +99,12 @@ def sektion(oben=1134, unten=1134, links=1418, rechts=1134, kopf=True):
             'w:left="%d" w:header="567" w:footer="567" w:gutter="0"/></w:sectPr>' % (ref, oben, rechts, unten, links))
 
 
-def kopfzeile():
+def kopfzeile(d):
+    """The letterhead: the association's name, address and contact, filled by the program."""
     return ('<w:hdr xmlns:w="%s" xmlns:r="%s">' % (W_NS, R_NS)
-            + absatz(VEREIN, ausrichtung="right", fett=True, groesse=14)
-            + absatz(ANSCHRIFT, ausrichtung="right", groesse=9)
-            + absatz(KONTAKT, ausrichtung="right", groesse=9, nach=120)
+            + absatz(d.marke("Tm_VerbandName"), ausrichtung="right", fett=True, groesse=14)
+            + absatz(d.marke("Tm_VerbandAnschrift"), ausrichtung="right", groesse=9)
+            + absatz(d.marke("Tm_VerbandKontakt"), ausrichtung="right", groesse=9, nach=120)
             + "</w:hdr>")
 
 
@@ -119,7 +116,8 @@ STILE = ('<w:styles xmlns:w="%s"><w:docDefaults><w:rPrDefault><w:rPr>'
          '</w:style></w:styles>' % W_NS)
 
 
-def paket(pfad, rumpf, sekt, kopf=True):
+def paket(pfad, rumpf, sekt, kopf=None):
+    """kopf: the header part's XML, or None for a document without a header."""
     dokument = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
                 '<w:document xmlns:w="%s" xmlns:r="%s"><w:body>%s%s</w:body></w:document>' % (W_NS, R_NS, rumpf, sekt))
     typen = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
@@ -143,7 +141,7 @@ def paket(pfad, rumpf, sekt, kopf=True):
              ("word/_rels/document.xml.rels", dok_rels),
              ("word/styles.xml", '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n' + STILE)]
     if kopf:
-        teile.append(("word/header1.xml", '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n' + kopfzeile()))
+        teile.append(("word/header1.xml", '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n' + kopf))
     with zipfile.ZipFile(pfad, "w", zipfile.ZIP_DEFLATED) as z:
         for name, inhalt in teile:
             info = zipfile.ZipInfo(name, ZEIT)
@@ -157,7 +155,7 @@ def leer(n=1):
 
 
 def anschriftblock(d, anrede="Tm_Anrede", name="Tm_Name", strasse="Tm_Strasse", ort="Tm_PLZ_Ort"):
-    return (absatz(VEREIN + " · " + ANSCHRIFT, groesse=7, nach=120)
+    return (absatz(d.marke("Tm_Absender"), groesse=7, nach=120)
             + absatz(d.marke(anrede)) + absatz(d.marke(name)) + absatz(d.marke(strasse)) + absatz(d.marke(ort)))
 
 
@@ -168,13 +166,14 @@ def infoblock(d, nummer="Tm_Mitgliedsnummer", datum="Tm_Datum"):
     return zeilen + absatz("Datum:\t", d.marke(datum), tab=7371, nach=360)
 
 
-def gruss():
-    return absatz("Mit freundlichen Grüßen", vor=240, nach=720) + absatz(VEREIN) + absatz("Der Vorstand")
+def gruss(d):
+    return (absatz("Mit freundlichen Grüßen", vor=240, nach=720) + absatz(d.marke("Tm_VerbandGruss"))
+            + absatz("Der Vorstand"))
 
 
 def brief(d, betreff, anrede_marke, koerper, nummer="Tm_Mitgliedsnummer", datum="Tm_Datum"):
     return (anschriftblock(d) + infoblock(d, nummer, datum) + absatz(betreff, fett=True, nach=240)
-            + absatz(d.marke(anrede_marke), ",", nach=200) + koerper + gruss())
+            + absatz(d.marke(anrede_marke), ",", nach=200) + koerper + gruss(d))
 
 
 def text(s, **k):
@@ -203,14 +202,16 @@ def anschreiben(ziel):
                         d.marke("Tm_Abbuchungsbetrag"), " € ", d.marke("TM_Bearbeitungsgebuehr"), vor=160, nach=160)
                + text("Bitte prüfen Sie Ihre Angaben und teilen Sie uns Änderungen Ihrer Anschrift oder "
                       "Bankverbindung rechtzeitig mit. Bei Fragen erreichen Sie uns jederzeit in der Geschäftsstelle."))
-    paket(ziel, brief(d, "Willkommen als Mitglied", "TM_PersönlicheAnrede", koerper), sektion())
+    rumpf = brief(d, "Willkommen als Mitglied", "TM_PersönlicheAnrede", koerper)
+    paket(ziel, rumpf, sektion(), kopfzeile(d))
 
 
 def einzugsermaechtigung(ziel):
     d = Dokument()
     felder = tabelle([
-        ("Gläubiger-Identifikationsnummer:", "DE00ZZZ00000000000"),
-        ("Mandatsreferenz:", [absatz("K", d.marke("Tm_Mitgliedsnummer"))]),
+        ("Zahlungsempfänger:", [absatz(d.marke("Tm_VerbandAdresse"))]),
+        ("Gläubiger-Identifikationsnummer:", [absatz(d.marke("Tm_GlaeubigerID"))]),
+        ("Mandatsreferenz:", [absatz(d.marke("Tm_MandatsID"))]),
         ("Zahlungsart:", "Wiederkehrende Zahlung"),
         ("Kontoinhaber (Name, Vorname):", [absatz(d.marke("Tm_NameVorname"))]),
         ("Kreditinstitut:", [absatz(d.marke("Tm_NameBank"))]),
@@ -225,9 +226,9 @@ def einzugsermaechtigung(ziel):
                     "prüfen Sie die Angaben, unterschreiben Sie das Mandat und senden Sie es an uns zurück.")
                + absatz("SEPA-Lastschriftmandat", fett=True, groesse=13, vor=240, nach=120)
                + felder
-               + text("Ich ermächtige den " + VEREIN + ", Zahlungen von meinem Konto mittels Lastschrift einzuziehen. "
-                      "Zugleich weise ich mein Kreditinstitut an, die vom " + VEREIN + " auf mein Konto gezogenen "
-                      "Lastschriften einzulösen.", vor=160)
+               + text("Ich ermächtige den Zahlungsempfänger, Zahlungen von meinem Konto mittels Lastschrift "
+                      "einzuziehen. Zugleich weise ich mein Kreditinstitut an, die vom Zahlungsempfänger auf mein "
+                      "Konto gezogenen Lastschriften einzulösen.", vor=160)
                + text("Hinweis: Ich kann innerhalb von acht Wochen, beginnend mit dem Belastungsdatum, die Erstattung "
                       "des belasteten Betrages verlangen. Es gelten dabei die mit meinem Kreditinstitut vereinbarten "
                       "Bedingungen.", groesse=9)
@@ -237,7 +238,7 @@ def einzugsermaechtigung(ziel):
     rumpf = (anschriftblock(d) + infoblock(d, None, "Tm_Datum")
              + absatz("SEPA-Lastschriftmandat für Ihren Mitgliedsbeitrag", fett=True, nach=240)
              + absatz(d.marke("TM_PersönlicheAnrede"), ",", nach=200) + koerper)
-    paket(ziel, rumpf, sektion())
+    paket(ziel, rumpf, sektion(), kopfzeile(d))
 
 
 def infoschreiben(ziel):
@@ -247,7 +248,8 @@ def infoschreiben(ziel):
                       "Veranstaltungen und das Protokoll der Versammlung erhalten Sie in der Geschäftsstelle und auf "
                       "unserer Internetseite.")
                + text("Wir freuen uns, wenn Sie dabei sind, und danken Ihnen für Ihre Treue zum Verein."))
-    paket(ziel, brief(d, "Informationen für unsere Mitglieder", "TM_PersönlicheAnrede", koerper), sektion())
+    rumpf = brief(d, "Informationen für unsere Mitglieder", "TM_PersönlicheAnrede", koerper)
+    paket(ziel, rumpf, sektion(), kopfzeile(d))
 
 
 def kuendigung(ziel):
@@ -258,7 +260,8 @@ def kuendigung(ziel):
                       "keine Beiträge mehr ein. Wir bedauern Ihre Entscheidung und danken Ihnen herzlich für Ihre "
                       "Mitgliedschaft und Ihre Unterstützung.")
                + text("Sie sind uns jederzeit wieder willkommen."))
-    paket(ziel, brief(d, "Bestätigung Ihrer Kündigung", "TM_PersönlicheAnrede", koerper), sektion())
+    rumpf = brief(d, "Bestätigung Ihrer Kündigung", "TM_PersönlicheAnrede", koerper)
+    paket(ziel, rumpf, sektion(), kopfzeile(d))
 
 
 def ausweis(ziel):
@@ -281,7 +284,7 @@ def ausweis(ziel):
             ])
         zeilen.append(zeile)
     rumpf = tabelle(zeilen, [4819, 4819], hoehe=3061) + absatz(groesse=2)
-    paket(ziel, rumpf, sektion(oben=765, unten=0, links=1134, rechts=1134, kopf=False), kopf=False)
+    paket(ziel, rumpf, sektion(oben=765, unten=0, links=1134, rechts=1134, kopf=False))
 
 
 MAHNSTUFEN = {
@@ -309,8 +312,8 @@ def mahnung(ziel, stufe):
                         " unter Angabe Ihrer Mitgliedsnummer auf unser Vereinskonto.", vor=200, nach=160)
                + text("Sollten Sie die Zahlung inzwischen geleistet haben, betrachten Sie dieses Schreiben bitte als "
                       "gegenstandslos."))
-    paket(ziel, brief(d, betreff, "TM_PersönlicheAnrede", koerper, nummer="TM_Mitgliedsnummer", datum="TM_Datum"),
-          sektion())
+    rumpf = brief(d, betreff, "TM_PersönlicheAnrede", koerper, nummer="TM_Mitgliedsnummer", datum="TM_Datum")
+    paket(ziel, rumpf, sektion(), kopfzeile(d))
 
 
 def spendenquittung(ziel, mit_beitrag):
@@ -320,11 +323,12 @@ def spendenquittung(ziel, mit_beitrag):
     betrag = tabelle([
         ([absatz("Betrag der Zuwendung – in Ziffern –", groesse=8)],
          [absatz("– in Buchstaben –", groesse=8)], [absatz("Tag der Zuwendung:", groesse=8)]),
-        ([absatz(d.marke("Tm_betrag"), " €", fett=True)], [absatz()], [absatz(d.marke("Tm_Zustelldatum"))]),
+        ([absatz(d.marke("Tm_betrag"), " €", fett=True)], [absatz(d.marke("Tm_BetragWorte"), groesse=9)],
+         [absatz(d.marke("Tm_Zustelldatum"))]),
     ], [2835, 3969, 2551], rahmen=True)
     klein = dict(groesse=9, nach=100, ausrichtung="both")
     rumpf = (absatz("Aussteller (Bezeichnung und Anschrift der steuerbegünstigten Einrichtung)", groesse=8)
-             + absatz(VEREIN + ", " + ANSCHRIFT, nach=240)
+             + absatz(d.marke("Tm_VerbandAdresse"), nach=240)
              + absatz(titel, fett=True, groesse=13, ausrichtung="center")
              + absatz("im Sinne des § 10b des Einkommensteuergesetzes an eine der in § 5 Abs. 1 Nr. 9 des "
                       "Körperschaftsteuergesetzes bezeichneten Körperschaften, Personenvereinigungen oder "
@@ -364,7 +368,7 @@ def spendenquittung(ziel, mit_beitrag):
                        "Feststellung der Einhaltung der satzungsmäßigen Voraussetzungen nach § 60a Abs. 1 AO länger "
                        "als 3 Jahre seit Ausstellung des Bescheides zurückliegt (§ 63 Abs. 5 AO).", groesse=8,
                        ausrichtung="both"))
-    paket(ziel, rumpf, sektion(oben=851, unten=851, kopf=False), kopf=False)
+    paket(ziel, rumpf, sektion(oben=851, unten=851, kopf=False))
 
 
 def main():
