@@ -344,12 +344,12 @@ Dokumentvorlage::Dokumentvorlage(const QString& pfad)
             pruefsumme.update(QByteArray::fromRawData(puffer, static_cast<qsizetype>(gelesen)));
         }
         datei.close();
-        if (datei.getZipError() != 0)
-            throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
         // A damaged part would otherwise be written into every letter with a fresh checksum.
         if (pruefsumme.value() != info.crc || static_cast<quint64>(teil->daten.size()) != info.uncompressedSize)
             throw VorlagenFehler(
                 QStringLiteral("Die Datei %1 ist beschädigt: die Prüfsumme des Teils %2 stimmt nicht.").arg(anzeige, teil->name));
+        if (datei.getZipError() != 0)
+            throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
         if (text) {
             try {
                 teil->xml = std::make_unique<XmlDokument>(XmlDokument::lesen(teil->daten));
