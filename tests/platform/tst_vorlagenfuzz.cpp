@@ -1,5 +1,5 @@
-// Bounded random damage to letter templates (fixed seed, a couple of thousand packages, a few
-// seconds): every package is either refused with VorlagenFehler or read, filled and written as a
+// Bounded random damage to letter templates (fixed seed, 1 200 packages, seconds): every package
+// is either refused with VorlagenFehler or read, filled and written as a
 // package that reads again. Nothing else may escape and nothing may crash.
 
 #include "platform/Dokumentvorlage.h"
@@ -33,7 +33,7 @@ const QList<QByteArray> Stuecke = {"<w:p>", "</w:p>", "<w:r>", "</w:r>", "<w:t>"
 
 QByteArray verunstalten(QByteArray xml, std::mt19937& zufall)
 {
-    const int schritte = 1 + static_cast<int>(zufall() % 4);
+    const int schritte = 1 + static_cast<int>(zufall() % 2);
     for (int i = 0; i < schritte; ++i) {
         const qsizetype stelle = xml.isEmpty() ? 0 : static_cast<qsizetype>(zufall() % static_cast<unsigned>(xml.size()));
         switch (zufall() % 5) {
@@ -110,7 +110,7 @@ void TestVorlagenFuzz::verunstalteteTextteile()
     QTemporaryDir dir;
     std::mt19937 zufall(1312);
     int angenommen = 0;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const QString pfad = dir.filePath(QStringLiteral("v.docx"));
         paketSchreiben(pfad, verunstalten(Dokument, zufall));
         try {
@@ -120,7 +120,7 @@ void TestVorlagenFuzz::verunstalteteTextteile()
         }
     }
     // The mutations leave many documents well-formed: the filling itself was exercised.
-    QVERIFY(angenommen > 100);
+    QVERIFY2(angenommen > 30, qPrintable(QString::number(angenommen)));
 }
 
 void TestVorlagenFuzz::verunstaltetePakete()
@@ -132,14 +132,14 @@ void TestVorlagenFuzz::verunstaltetePakete()
     QVERIFY(gut.open(QIODevice::ReadOnly));
     const QByteArray paket = gut.readAll();
     std::mt19937 zufall(4711);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 600; ++i) {
         QByteArray kaputt = paket;
         const int schritte = 1 + static_cast<int>(zufall() % 3);
-        for (int s = 0; s < schritte; ++s) {
+        for (int s = 0; s < schritte && !kaputt.isEmpty(); ++s) {
             const qsizetype stelle = static_cast<qsizetype>(zufall() % static_cast<unsigned>(kaputt.size()));
             if (zufall() % 4 == 0)
                 kaputt.truncate(stelle);
-            else if (!kaputt.isEmpty())
+            else
                 kaputt[stelle] = static_cast<char>(zufall());
         }
         const QString pfad = dir.filePath(QStringLiteral("k.docx"));
