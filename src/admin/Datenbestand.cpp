@@ -3,12 +3,14 @@
 #include "Bankleitzahlen.h"
 #include "DemoDaten.h"
 #include "core/Kennwort.h"
+#include "core/Ordnersperre.h"
 #include "data/DbFehler.h"
 #include "data/Schema.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <stdexcept>
 
@@ -32,7 +34,7 @@ void VorlagenKopieren(const core::Programmordner& ordner)
             continue;
         if (!QFile::copy(mitgeliefert.filePath(name), ziel))
             abbrechen(QStringLiteral("Die Vorlage %1 kann nicht angelegt werden.").arg(ziel));
-        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
     }
 }
 
@@ -55,6 +57,9 @@ void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen)
 
 void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen& optionen)
 {
+    // A second init (or a move, link or backup) on the same root waits its turn instead of
+    // removing the folders this one is filling.
+    const core::Ordnersperre sperre(ordner);
     const QString ziel = ordner.datenbankPfad();
     if (QFile::exists(ziel) && !optionen.ueberschreiben)
         abbrechen(QStringLiteral("Im Programmordner %1 gibt es bereits eine Datenbank (mit --force ersetzen).").arg(ordner.wurzel()));
@@ -65,9 +70,10 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
             return;
         if (!QDir().mkpath(pfad))
             abbrechen(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(pfad));
+        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         angelegt.prepend(pfad);
     };
-    const QString neu = ziel + QStringLiteral(".neu");
+    QString neu;
     try {
         ordnerAnlegen(ordner.wurzel());
         for (const char* unter : {"DB", "Backup", "Schriftverkehr", "Hilfe", "Datenaustausch"})
@@ -75,10 +81,19 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
         VorlagenKopieren(ordner);
 
         core::Installationseinstellungen einstellungen(ordner);
+        // A new root gets a key of its own; an existing one keeps the key its settings name.
         if (!QFile::exists(ordner.iniPfad()))
-            einstellungen.setzeWert(QStringLiteral("Datenbank/Kennwort"), core::StandardDatenbankKennwort);
+            einstellungen.setzeWert(QStringLiteral("Datenbank/Kennwort"), core::NeuesDatenbankKennwort());
 
-        QFile::remove(neu);
+        // A name of its own beside the final one (mode 0600 from the start); the engine fills
+        // the empty file as a new database.
+        {
+            QTemporaryFile platz(QDir(ordner.pfad(QStringLiteral("DB"))).filePath(QStringLiteral(".Daten.db.XXXXXX")));
+            platz.setAutoRemove(false);
+            if (!platz.open())
+                abbrechen(QStringLiteral("Die Datenbank kann nicht in %1 angelegt werden.").arg(ordner.pfad(QStringLiteral("DB"))));
+            neu = platz.fileName();
+        }
         {
             data::Verbindung v(data::Datenquelle::eingebettet(neu, einstellungen.datenbankKennwort()),
                                data::Verbindung::Modus::Anlegen);
@@ -88,19 +103,24 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
             t.Commit();
         }
         data::Verbindung::PoolLeeren();
+        QFile::setPermissions(neu, QFile::ReadOwner | QFile::WriteOwner);
         if (QFile::exists(ziel) && !QFile::remove(ziel))
             abbrechen(QStringLiteral("Die vorhandene Datenbank %1 kann nicht ersetzt werden.").arg(ziel));
         if (!QFile::rename(neu, ziel))
             abbrechen(QStringLiteral("Die Datenbank kann nicht nach %1 geschrieben werden.").arg(ziel));
+        // A root that existed before (an empty folder, a replaced data set) becomes private too.
+        ordner.rechteSichern();
     } catch (const data::DbFehler& f) {
         data::Verbindung::PoolLeeren();
-        QFile::remove(neu);
+        if (!neu.isEmpty())
+            QFile::remove(neu);
         for (const QString& pfad : angelegt)
             QDir(pfad).removeRecursively();
         abbrechen(QStringLiteral("Die Datenbank konnte nicht angelegt werden: %1").arg(f.text()));
     } catch (...) {
         data::Verbindung::PoolLeeren();
-        QFile::remove(neu);
+        if (!neu.isEmpty())
+            QFile::remove(neu);
         for (const QString& pfad : angelegt)
             QDir(pfad).removeRecursively();
         throw;

@@ -1,10 +1,13 @@
 #include "Datenverknuepfung.h"
 
+#include "core/Ordnersperre.h"
 #include "data/DbFehler.h"
 #include "data/Schema.h"
 #include "data/Verbindung.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace korvella::admin {
 namespace {
@@ -51,16 +54,25 @@ void pruefen(const core::Programmordner& ordner, const data::Datenquelle& ziel)
 
 void TabellenVerknuepfen(const core::Programmordner& ordner, const data::Datenquelle& ziel)
 {
+    std::unique_ptr<core::Ordnersperre> sperre;
+    try {
+        sperre = std::make_unique<core::Ordnersperre>(ordner);
+    } catch (const std::runtime_error& f) {
+        throw data::DbFehler(data::fehlernr::Gesperrt, QString::fromUtf8(f.what()), QStringLiteral("TabellenVerknuepfen"));
+    }
     pruefen(ordner, ziel);
     core::Installationseinstellungen einstellungen(ordner);
-    if (ziel.art == data::Datenquelle::Art::Server) {
-        einstellungen.setzeWert(QStringLiteral("Server/Url"), ziel.serverUrl);
-        einstellungen.setzeWert(QStringLiteral("Server/Kennwort"), ziel.kennwort);
-        einstellungen.entfernen(QStringLiteral("Server/Datei"));
-    } else {
-        einstellungen.setzeWert(QStringLiteral("Server/Datei"), QFileInfo(ziel.pfad).absoluteFilePath());
-        einstellungen.entfernen(QStringLiteral("Server/Url"));
-        einstellungen.entfernen(QStringLiteral("Server/Kennwort"));
+    // One write for all keys: a half-changed link would point one workstation at two databases.
+    try {
+        if (ziel.art == data::Datenquelle::Art::Server)
+            einstellungen.aendern({{QStringLiteral("Server/Url"), ziel.serverUrl}, {QStringLiteral("Server/Kennwort"), ziel.kennwort}},
+                                  {QStringLiteral("Server/Datei")});
+        else
+            einstellungen.aendern({{QStringLiteral("Server/Datei"), QFileInfo(ziel.pfad).absoluteFilePath()},
+                                   {QStringLiteral("Server/Kennwort"), ziel.kennwort}},
+                                  {QStringLiteral("Server/Url")});
+    } catch (const core::EinstellungsFehler& f) {
+        throw data::DbFehler(data::fehlernr::KeinZugriff, QString::fromUtf8(f.what()), QStringLiteral("TabellenVerknuepfen"));
     }
 }
 

@@ -16,9 +16,11 @@ inline const QString VerknuepfungFunktionsname = QStringLiteral("DatenTabellenVe
 // or a database file elsewhere. First it checks that the target opens (an older layout is upgraded
 // as on every open) and that this program can work on it: a Korvella layout not written by a newer
 // program, every table of the local database (when that one opens), at least one user to sign in
-// with. Only then korvella.ini is changed. Throws DbFehler: 3024 when the target is not there,
-// 3343 when it does not fit, the engine's number (3031 password, 3151 server unreachable, ...)
-// otherwise.
+// with. Only then korvella.ini is changed, in one write (a linked file's password is kept as
+// [Server] Kennwort). The data root is locked meanwhile. Throws DbFehler: 3024 when the target is
+// not there, 3343 when it does not fit, 3260 when another process holds the root, 3051 when
+// korvella.ini cannot be written (then nothing changed), the engine's number (3031 password, 3151
+// server unreachable, ...) otherwise.
 void TabellenVerknuepfen(const core::Programmordner& ordner, const data::Datenquelle& ziel);
 
 } // namespace korvella::admin

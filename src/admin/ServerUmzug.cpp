@@ -95,6 +95,19 @@ qint64 tabelleKopieren(data::Verbindung& quelle, data::Verbindung& ziel, const Q
     return static_cast<qint64>(e.zeilen.size());
 }
 
+// True for a database a failed move leaves when the server went away before it could be dropped:
+// no tables yet, or the layout without any user.
+bool istUmzugsrest(const ServerAdresse& adresse, const QString& kennwort)
+{
+    data::Verbindung v(data::Datenquelle::server(adresse.url(), kennwort), data::Verbindung::Modus::Anlegen);
+    const QStringList tabellen = v.Tabellen();
+    if (tabellen.isEmpty())
+        return true;
+    if (!tabellen.contains(QStringLiteral("Anwender"), Qt::CaseInsensitive))
+        return false;
+    return zeilenZahl(v, ServerBezeichner(QStringLiteral("Anwender"))) == 0;
+}
+
 } // namespace
 
 UmzugsBericht DatenbestandAufServer(data::Verbindung& quelle, const QString& url, const QString& kennwort)
@@ -108,9 +121,17 @@ UmzugsBericht DatenbestandAufServer(data::Verbindung& quelle, const QString& url
     UmzugsBericht bericht;
     bool angelegt = false;
     try {
-        if (!ServerDatenbankErzeugen(adresse, kennwort))
-            abbrechen(QStringLiteral("Die Datenbank %1 gibt es bereits; der Umzug legt eine neue Datenbank an.")
-                          .arg(adresse.anzeige()));
+        if (!ServerDatenbankErzeugen(adresse, kennwort)) {
+            if (!istUmzugsrest(adresse, kennwort))
+                abbrechen(QStringLiteral("Die Datenbank %1 gibt es bereits; der Umzug legt eine neue Datenbank an.")
+                              .arg(adresse.anzeige()));
+            ServerDatenbankLoeschen(adresse, kennwort);
+            if (!ServerDatenbankErzeugen(adresse, kennwort))
+                abbrechen(QStringLiteral("Die Datenbank %1 gibt es bereits; der Umzug legt eine neue Datenbank an.")
+                              .arg(adresse.anzeige()));
+            bericht.hinweis = QStringLiteral("Die leere Datenbank %1 eines abgebrochenen Umzugs wurde ersetzt.")
+                                  .arg(adresse.anzeige());
+        }
         angelegt = true;
         data::Verbindung ziel(data::Datenquelle::server(adresse.url(), kennwort), data::Verbindung::Modus::Anlegen);
         data::schema::Anlegen(ziel);

@@ -28,6 +28,8 @@ void deutscheOberflaeche(QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    // Databases, settings and letters written from here on are the account's alone.
+    core::PrivateDateirechteSetzen();
     // The web window's engine shares its GL contexts with the widgets; this must be set first.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The browser engine refuses to start as root while its sandbox is on, and the sandbox

@@ -69,7 +69,11 @@ int init(const Argumente& a)
     admin::InitOptionen o;
     o.demo = a.hat(QStringLiteral("demo"));
     o.ueberschreiben = a.hat(QStringLiteral("force"));
-    o.adminKennwort = a.wert(QStringLiteral("kennwort"));
+    if (a.hat(QStringLiteral("kennwort")))
+        throw Abbruch(QStringLiteral("--kennwort stünde in der Prozessliste; bitte --kennwort-datei DATEI verwenden "
+                                     "(- liest das Kennwort von der Standardeingabe)."));
+    if (a.hat(QStringLiteral("kennwort-datei")))
+        o.adminKennwort = KennwortLesen(a.wert(QStringLiteral("kennwort-datei")));
     o.blzDatei = a.wert(QStringLiteral("blz-datei"));
     if (a.hat(QStringLiteral("mitglieder"))) {
         bool ok = false;
@@ -89,10 +93,34 @@ int init(const Argumente& a)
     return 0;
 }
 
-int query(const Argumente& a)
+// The connection refuses every change while this lives; the pool gets it back writable.
+class NurLesend {
+public:
+    explicit NurLesend(data::Verbindung& v)
+        : m_v(v)
+    {
+        m_v.backend().setzeNurLesen(true);
+    }
+    ~NurLesend()
+    {
+        try {
+            m_v.backend().setzeNurLesen(m_vorher);
+        } catch (const data::DbFehler&) {
+            // A connection that cannot be switched back is closed with the process.
+        }
+    }
+    NurLesend(const NurLesend&) = delete;
+    NurLesend& operator=(const NurLesend&) = delete;
+
+private:
+    data::Verbindung& m_v;
+    bool m_vorher = m_v.NurLesen();
+};
+
+data::Parameter abfrageParameter(const Argumente& a, const QString& aufruf)
 {
     if (a.positionen.isEmpty())
-        throw Abbruch(QStringLiteral("Aufruf: korvella-admin query NAME [prmName=Wert …]"));
+        throw Abbruch(aufruf);
     data::Parameter werte;
     for (const QString& p : a.positionen.mid(1)) {
         const qsizetype gleich = p.indexOf(u'=');
@@ -103,8 +131,35 @@ int query(const Argumente& a)
             name.remove(0, 1);
         werte.emplace_back(name, data::Wert::ausEingabe(p.mid(gleich + 1)));
     }
+    return werte;
+}
+
+int execute(const Argumente& a)
+{
+    const data::Parameter werte
+        = abfrageParameter(a, QStringLiteral("Aufruf: korvella-admin execute NAME [prmName=Wert …]"));
     data::Verbindung v = oeffnen(a);
-    abfrageAusgeben(v, a.positionen.first(), werte);
+    const qint64 n = v.AbfrageAusfuehren(a.positionen.first(), werte);
+    QTextStream(stdout) << "Geänderte Datensätze: " << n << Qt::endl;
+    return 0;
+}
+
+int query(const Argumente& a)
+{
+    const data::Parameter werte = abfrageParameter(a, QStringLiteral("Aufruf: korvella-admin query NAME [prmName=Wert …]"));
+    data::Verbindung v = oeffnen(a);
+    // Only reads: a stored action query fails on the engine instead of changing data (execute
+    // is the command that writes).
+    const NurLesend nurLesend(v);
+    try {
+        abfrageAusgeben(v, a.positionen.first(), werte);
+    } catch (const data::DbFehler& f) {
+        if (f.nummer() != data::fehlernr::NurLesen)
+            throw;
+        throw Abbruch(QStringLiteral("Die Abfrage %1 ändert Daten und wurde nicht ausgeführt; query liest nur "
+                                     "(Daten ändern: korvella-admin execute %1).")
+                          .arg(a.positionen.first()));
+    }
     return 0;
 }
 
@@ -127,16 +182,22 @@ QList<Befehl> DatenbestandBefehle()
 {
     return {
         {QStringLiteral("init"),
-         QStringLiteral("init [--demo] [--mitglieder N] [--kennwort K] [--force] [--blz-datei DATEI]  "
+         QStringLiteral("init [--demo] [--mitglieder N] [--kennwort-datei DATEI|-] [--force] [--blz-datei DATEI]  "
                         "legt einen Programmordner mit Datenbank an"),
-         {QStringLiteral("mitglieder"), QStringLiteral("kennwort"), QStringLiteral("blz-datei")},
+         {QStringLiteral("mitglieder"), QStringLiteral("kennwort"), QStringLiteral("kennwort-datei"),
+          QStringLiteral("blz-datei")},
          {QStringLiteral("demo"), QStringLiteral("force")},
          init},
         {QStringLiteral("query"),
-         QStringLiteral("query NAME [prmName=Wert …]  führt eine gespeicherte Abfrage aus"),
+         QStringLiteral("query NAME [prmName=Wert …]  führt eine gespeicherte Abfrage nur lesend aus"),
          {},
          {},
          query},
+        {QStringLiteral("execute"),
+         QStringLiteral("execute NAME [prmName=Wert …]  führt eine gespeicherte Aktionsabfrage aus (ändert Daten)"),
+         {},
+         {},
+         execute},
         {QStringLiteral("tables"), QStringLiteral("tables  listet die Tabellen mit ihrer Zeilenzahl"), {}, {}, tables},
     };
 }

@@ -6,6 +6,7 @@
 #include "admin/ServerAdresse.h"
 #include "admin/ServerDatenbank.h"
 #include "admin/ServerUmzug.h"
+#include "core/Ordnersperre.h"
 #include "data/DbFehler.h"
 
 #include <QFile>
@@ -75,8 +76,13 @@ int link(const Argumente& a)
     if (a.hat(QStringLiteral("url"))) {
         ziel = data::Datenquelle::server(serverUrl(a, QStringLiteral("url")), serverKennwort(a));
     } else {
+        // The shared file's own password (every data root has its own); without one given, the
+        // file is taken to share this installation's password.
         const core::Installationseinstellungen einstellungen(ordner);
-        ziel = data::Datenquelle::eingebettet(a.wert(QStringLiteral("datei")), einstellungen.datenbankKennwort());
+        const QString kennwort = a.hat(QStringLiteral("kennwort-datei"))
+                                     ? KennwortLesen(a.wert(QStringLiteral("kennwort-datei")))
+                                     : einstellungen.datenbankKennwort();
+        ziel = data::Datenquelle::eingebettet(a.wert(QStringLiteral("datei")), kennwort);
     }
     try {
         admin::TabellenVerknuepfen(ordner, ziel);
@@ -95,10 +101,13 @@ int migrate(const Argumente& a)
     const core::Programmordner ordner = ordnerVon(a);
     if (!QFileInfo(ordner.datenbankPfad()).isFile())
         throw Abbruch(QStringLiteral("Im Programmordner %1 gibt es keine lokale Datenbank.").arg(ordner.wurzel()));
+    const core::Ordnersperre sperre(ordner);
     const core::Installationseinstellungen einstellungen(ordner);
     data::Verbindung lokal(data::Datenquelle::eingebettet(ordner.datenbankPfad(), einstellungen.datenbankKennwort()));
     const admin::UmzugsBericht bericht = admin::DatenbestandAufServer(lokal, url, serverKennwort(a));
     QTextStream out(stdout);
+    if (!bericht.hinweis.isEmpty())
+        out << "Hinweis: " << bericht.hinweis << '\n';
     for (const auto& [tabelle, zeilen] : bericht.tabellen)
         out << tabelle << ": " << zeilen << " Zeilen\n";
     out << "Umgezogen: " << bericht.tabellen.size() << " Tabellen, " << bericht.zeilen << " Zeilen in "
@@ -120,7 +129,7 @@ QList<Befehl> ServerBefehle()
          {QStringLiteral("demo")},
          serverInit},
         {QStringLiteral("link"),
-         QStringLiteral("link (--url URL [--kennwort-datei DATEI] | --datei PFAD)  "
+         QStringLiteral("link (--url URL | --datei PFAD) [--kennwort-datei DATEI]  "
                         "Installation mit einer anderen Datenbank verknüpfen"),
          {QStringLiteral("url"), QStringLiteral("datei"), QStringLiteral("kennwort-datei")},
          {},

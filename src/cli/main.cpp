@@ -6,6 +6,7 @@
 #include "IbanBefehle.h"
 #include "SepaBefehle.h"
 
+#include "core/Programmordner.h"
 #include "data/DbFehler.h"
 
 #include <QGuiApplication>
@@ -76,6 +77,8 @@ void meldungFiltern(QtMsgType typ, const QMessageLogContext& kontext, const QStr
 
 int main(int argc, char* argv[])
 {
+    // Databases, settings and letters written from here on are the account's alone.
+    korvella::core::PrivateDateirechteSetzen();
     qInstallMessageHandler(meldungFiltern);
     // Reports, letters and the user manual need fonts and therefore a GUI application (offscreen:
     // the tool never opens a window); every other command stays a plain console program.
@@ -93,6 +96,7 @@ int main(int argc, char* argv[])
     befehle += SepaBefehle();
     befehle += IbanBefehle();
     befehle += BriefBefehle();
+    befehle += KennwortBefehle();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
@@ -103,7 +107,13 @@ int main(int argc, char* argv[])
         if (b.name != args.first())
             continue;
         try {
-            return b.ausfuehren(zerlegen(b, args.mid(1)));
+            const Argumente argumente = zerlegen(b, args.mid(1));
+            // Told once: the next run finds the rights tightened.
+            const QString hinweis
+                = korvella::core::Programmordner::ermitteln(argumente.wert(QStringLiteral("datadir"))).rechteSichern();
+            if (!hinweis.isEmpty())
+                fehlerAusgabe() << "Hinweis: " << hinweis << Qt::endl;
+            return b.ausfuehren(argumente);
         } catch (const korvella::data::DbFehler& f) {
             fehlerAusgabe() << "Fehler " << f.nummer() << ": " << f.text() << Qt::endl;
             return 1;

@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <quazip/quacrc32.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace korvella::platform {
 
@@ -25,6 +29,37 @@ bool istTextteil(const QString& name)
         QStringLiteral("^word/(document|header\\d*|footer\\d*|footnotes|endnotes)\\.xml$"),
         QRegularExpression::CaseInsensitiveOption);
     return muster.match(name).hasMatch();
+}
+
+// Unpacked size limits: a letter's text part stays far below the first (the tree built from it
+// takes many times its size), pictures and the whole package below the others.
+constexpr qint64 GrenzeTextteil = 16LL * 1024 * 1024;
+constexpr qint64 GrenzeTeil = 64LL * 1024 * 1024;
+constexpr qint64 GrenzePaket = 256LL * 1024 * 1024;
+
+// Takes the nodes out of their parents, one pass over each parent's children (taking them out
+// one by one costs a search and a shift per node).
+void alleHerausnehmen(const std::vector<XmlKnoten*>& knoten, std::vector<std::unique_ptr<XmlKnoten>>& entfernt)
+{
+    const std::unordered_set<const XmlKnoten*> weg(knoten.begin(), knoten.end());
+    std::vector<XmlKnoten*> eltern;
+    std::unordered_set<const XmlKnoten*> elternGesehen;
+    for (XmlKnoten* k : knoten)
+        if (k->eltern && elternGesehen.insert(k->eltern).second)
+            eltern.push_back(k->eltern);
+    for (XmlKnoten* e : eltern) {
+        std::vector<std::unique_ptr<XmlKnoten>> bleiben;
+        bleiben.reserve(e->kinder.size());
+        for (auto& kind : e->kinder) {
+            if (weg.count(kind.get())) {
+                kind->eltern = nullptr;
+                entfernt.push_back(std::move(kind));
+            } else {
+                bleiben.push_back(std::move(kind));
+            }
+        }
+        e->kinder = std::move(bleiben);
+    }
 }
 
 // Characters XML 1.0 cannot carry at all.
@@ -101,7 +136,8 @@ struct Dokumentvorlage::Teil {
             XmlKnoten* e = o.elemente[i];
             if (e->name != n("r") || !o.ganzZwischen(e, von, bis))
                 continue;
-            if (!ergebnis.empty() && e->liegtIn(ergebnis.back()))
+            // Inside the previous run: its position lies within that run's span.
+            if (!ergebnis.empty() && o.pos(e) <= o.ende(ergebnis.back()))
                 continue;
             ergebnis.push_back(e);
         }
@@ -210,27 +246,26 @@ struct Dokumentvorlage::Teil {
             // Removed nodes live until the end: the document order still points at them.
             std::vector<std::unique_ptr<XmlKnoten>> entfernt;
             XmlKnoten* erster = inhalt.front();
-            for (size_t i = erster->kinder.size(); i-- > 0;)
-                if (erster->kinder[i]->name != n("rPr"))
-                    entfernt.push_back(erster->kinder[i]->herausnehmen());
+            std::vector<XmlKnoten*> weg;
+            for (const auto& kind : erster->kinder)
+                if (kind->name != n("rPr"))
+                    weg.push_back(kind.get());
+            alleHerausnehmen(weg, entfernt);
             inhaltSchreiben(erster, wert);
-            for (size_t i = 1; i < inhalt.size(); ++i)
-                entfernt.push_back(inhalt[i]->herausnehmen());
             // Paragraphs that lay wholly inside the bookmark go with their text; those inside a
-            // table that lies wholly inside stay, a cell needs its paragraph.
+            // table that lies wholly inside stay, a cell needs its paragraph. Decided before
+            // anything more is taken out, on the tree as it stands.
+            weg.assign(inhalt.begin() + 1, inhalt.end());
             for (size_t i = von + 1; i < bis; ++i) {
                 XmlKnoten* e = o.elemente[i];
-                if (e->name != n("p") || !o.ganzZwischen(e, von, bis) || erster->liegtIn(e) || !e->eltern)
+                const bool hatErsten = o.pos(erster) >= o.pos(e) && o.pos(erster) <= o.ende(e);
+                if (e->name != n("p") || !o.ganzZwischen(e, von, bis) || !e->eltern || hatErsten)
                     continue;
                 if (!anfang->liegtIn(e->eltern) && !ende->liegtIn(e->eltern))
                     continue;
-                bool schonWeg = false;
-                for (XmlKnoten* k = e; k; k = k->eltern)
-                    if (!k->eltern && k != xml->wurzel.get())
-                        schonWeg = true;
-                if (!schonWeg)
-                    entfernt.push_back(e->herausnehmen());
+                weg.push_back(e);
             }
+            alleHerausnehmen(weg, entfernt);
             return;
         }
 
@@ -269,19 +304,58 @@ Dokumentvorlage::Dokumentvorlage(const QString& pfad)
     if (!zip.open(QuaZip::mdUnzip))
         throw VorlagenFehler(QStringLiteral("Die Datei %1 ist kein Dokument im docx-Format.").arg(anzeige));
     bool hatDokument = false;
+    qint64 gesamt = 0;
     for (bool weiter = zip.goToFirstFile(); weiter; weiter = zip.goToNextFile()) {
         auto teil = std::make_unique<Teil>();
         teil->name = zip.getCurrentFileName();
+        const bool text = istTextteil(teil->name);
+        const qint64 grenze = text ? GrenzeTextteil : GrenzeTeil;
+        const auto zuGross = [&] {
+            return VorlagenFehler(QStringLiteral("Die Datei %1 ist zu groß: der Teil %2 ist entpackt größer als %3 MB.")
+                                      .arg(anzeige, teil->name)
+                                      .arg(grenze / (1024 * 1024)));
+        };
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
+        // The declared size is checked first, the inflated bytes while reading: a forged
+        // directory entry cannot make the reader unpack more than the limit.
+        if (info.uncompressedSize > static_cast<quint64>(grenze))
+            throw zuGross();
         QuaZipFile datei(&zip);
         if (!datei.open(QIODevice::ReadOnly))
             throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
-        teil->daten = datei.readAll();
+        QuaCrc32 pruefsumme;
+        char puffer[65536];
+        for (;;) {
+            const qint64 gelesen = datei.read(puffer, sizeof puffer);
+            if (gelesen < 0)
+                throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
+            if (gelesen == 0)
+                break;
+            if (teil->daten.size() + gelesen > grenze)
+                throw zuGross();
+            gesamt += gelesen;
+            if (gesamt > GrenzePaket)
+                throw VorlagenFehler(QStringLiteral("Die Datei %1 ist zu groß: sie ist entpackt größer als %2 MB.")
+                                         .arg(anzeige)
+                                         .arg(GrenzePaket / (1024 * 1024)));
+            teil->daten.append(puffer, gelesen);
+            pruefsumme.update(QByteArray::fromRawData(puffer, static_cast<qsizetype>(gelesen)));
+        }
         datei.close();
+        // A damaged part would otherwise be written into every letter with a fresh checksum.
+        if (pruefsumme.value() != info.crc || static_cast<quint64>(teil->daten.size()) != info.uncompressedSize)
+            throw VorlagenFehler(
+                QStringLiteral("Die Datei %1 ist beschädigt: die Prüfsumme des Teils %2 stimmt nicht.").arg(anzeige, teil->name));
         if (datei.getZipError() != 0)
             throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
-        if (istTextteil(teil->name)) {
+        if (text) {
             try {
                 teil->xml = std::make_unique<XmlDokument>(XmlDokument::lesen(teil->daten));
+            } catch (const XmlZuTief&) {
+                throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt: der Teil %2 ist tiefer verschachtelt, "
+                                                    "als ein Textprogramm schreibt.").arg(anzeige, teil->name));
             } catch (const std::runtime_error&) {
                 throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
             }
@@ -305,14 +379,20 @@ Dokumentvorlage& Dokumentvorlage::operator=(Dokumentvorlage&&) noexcept = defaul
 QStringList Dokumentvorlage::Textmarken() const
 {
     QStringList namen;
+    QSet<QString> gesehen;
     for (const auto& teil : m_teile) {
         if (!teil->xml)
             continue;
         std::vector<XmlKnoten*> alle;
         ElementeSammeln(teil->xml->dokumentElement(), alle);
         for (const XmlKnoten* e : alle)
-            if (e->name == teil->n("bookmarkStart") && !namen.contains(e->attribut(teil->n("name"))))
-                namen << e->attribut(teil->n("name"));
+            if (e->name == teil->n("bookmarkStart")) {
+                const QString name = e->attribut(teil->n("name"));
+                if (!gesehen.contains(name)) {
+                    gesehen.insert(name);
+                    namen << name;
+                }
+            }
     }
     return namen;
 }

@@ -7,6 +7,20 @@
 
 namespace korvella::platform {
 
+XmlKnoten::~XmlKnoten()
+{
+    // Children are moved onto a work list and freed there with empty child lists, so no
+    // destructor call nests inside another.
+    std::vector<std::unique_ptr<XmlKnoten>> offen = std::move(kinder);
+    while (!offen.empty()) {
+        std::unique_ptr<XmlKnoten> k = std::move(offen.back());
+        offen.pop_back();
+        for (auto& kind : k->kinder)
+            offen.push_back(std::move(kind));
+        k->kinder.clear();
+    }
+}
+
 std::unique_ptr<XmlKnoten> XmlKnoten::element(const QString& name)
 {
     auto k = std::make_unique<XmlKnoten>();
@@ -76,14 +90,24 @@ std::unique_ptr<XmlKnoten> XmlKnoten::herausnehmen()
 
 std::unique_ptr<XmlKnoten> XmlKnoten::kopie() const
 {
-    auto k = std::make_unique<XmlKnoten>();
-    k->art = art;
-    k->name = name;
-    k->attribute = attribute;
-    k->text = text;
-    for (const auto& kind : kinder)
-        k->anhaengen(kind->kopie());
-    return k;
+    const auto flach = [](const XmlKnoten& q) {
+        auto k = std::make_unique<XmlKnoten>();
+        k->art = q.art;
+        k->name = q.name;
+        k->attribute = q.attribute;
+        k->text = q.text;
+        return k;
+    };
+    auto wurzelKopie = flach(*this);
+    // Pairs of original and copy whose children are still to be copied.
+    std::vector<std::pair<const XmlKnoten*, XmlKnoten*>> offen{{this, wurzelKopie.get()}};
+    while (!offen.empty()) {
+        const auto [quelle, ziel] = offen.back();
+        offen.pop_back();
+        for (const auto& kind : quelle->kinder)
+            offen.emplace_back(kind.get(), ziel->anhaengen(flach(*kind)));
+    }
+    return wurzelKopie;
 }
 
 bool XmlKnoten::liegtIn(const XmlKnoten* vorfahr) const
@@ -109,12 +133,19 @@ XmlDokument XmlDokument::lesen(const QByteArray& xml)
     QXmlStreamReader r(xml);
     r.setNamespaceProcessing(false);
     XmlKnoten* aktuell = d.wurzel.get();
+    int tiefe = 0;
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartDocument:
             d.standalone = r.isStandaloneDocument();
             break;
         case QXmlStreamReader::StartElement: {
+            if (++tiefe > XmlMaximaleTiefe)
+                throw XmlZuTief(QStringLiteral("XML-Fehler in Zeile %1: Elemente mehr als %2 Ebenen tief "
+                                                        "verschachtelt")
+                                             .arg(r.lineNumber())
+                                             .arg(XmlMaximaleTiefe)
+                                             .toStdString());
             auto e = XmlKnoten::element(r.qualifiedName().toString());
             for (const QXmlStreamAttribute& a : r.attributes())
                 e->attribute.append({a.qualifiedName().toString(), a.value().toString()});
@@ -122,6 +153,7 @@ XmlDokument XmlDokument::lesen(const QByteArray& xml)
             break;
         }
         case QXmlStreamReader::EndElement:
+            --tiefe;
             aktuell = aktuell->eltern;
             break;
         case QXmlStreamReader::Characters:
@@ -155,7 +187,7 @@ XmlDokument XmlDokument::lesen(const QByteArray& xml)
 
 namespace {
 
-void schreibenRekursiv(QXmlStreamWriter& w, const XmlKnoten& k)
+void blattSchreiben(QXmlStreamWriter& w, const XmlKnoten& k)
 {
     switch (k.art) {
     case XmlKnoten::Art::Text:
@@ -168,14 +200,35 @@ void schreibenRekursiv(QXmlStreamWriter& w, const XmlKnoten& k)
         w.writeProcessingInstruction(k.name, k.text);
         return;
     case XmlKnoten::Art::Element:
-        break;
+        return;
     }
-    w.writeStartElement(k.name);
-    for (const auto& a : k.attribute)
-        w.writeAttribute(a.first, a.second);
-    for (const auto& kind : k.kinder)
-        schreibenRekursiv(w, *kind);
-    w.writeEndElement();
+}
+
+// Writes the subtree in document order with an explicit stack of open elements.
+void baumSchreiben(QXmlStreamWriter& w, const XmlKnoten& wurzel)
+{
+    // An element with the index of its next child to write.
+    std::vector<std::pair<const XmlKnoten*, size_t>> offen;
+    const auto betreten = [&](const XmlKnoten& k) {
+        if (k.art != XmlKnoten::Art::Element) {
+            blattSchreiben(w, k);
+            return;
+        }
+        w.writeStartElement(k.name);
+        for (const auto& a : k.attribute)
+            w.writeAttribute(a.first, a.second);
+        offen.emplace_back(&k, 0);
+    };
+    betreten(wurzel);
+    while (!offen.empty()) {
+        auto& [element, naechstes] = offen.back();
+        if (naechstes == element->kinder.size()) {
+            w.writeEndElement();
+            offen.pop_back();
+            continue;
+        }
+        betreten(*element->kinder[naechstes++]);
+    }
 }
 
 } // namespace
@@ -187,7 +240,7 @@ QByteArray XmlDokument::schreiben() const
     w.setAutoFormatting(false);
     w.writeStartDocument(QStringLiteral("1.0"), standalone);
     for (const auto& kind : wurzel->kinder)
-        schreibenRekursiv(w, *kind);
+        baumSchreiben(w, *kind);
     w.writeEndDocument();
     return aus;
 }
@@ -202,11 +255,17 @@ XmlKnoten* XmlDokument::dokumentElement() const
 
 void ElementeSammeln(XmlKnoten* knoten, std::vector<XmlKnoten*>& liste)
 {
-    if (knoten->art != XmlKnoten::Art::Element)
-        return;
-    liste.push_back(knoten);
-    for (const auto& kind : knoten->kinder)
-        ElementeSammeln(kind.get(), liste);
+    // Pre-order with an explicit stack; children pushed last to first keep document order.
+    std::vector<XmlKnoten*> offen{knoten};
+    while (!offen.empty()) {
+        XmlKnoten* k = offen.back();
+        offen.pop_back();
+        if (k->art != XmlKnoten::Art::Element)
+            continue;
+        liste.push_back(k);
+        for (auto it = k->kinder.rbegin(); it != k->kinder.rend(); ++it)
+            offen.push_back(it->get());
+    }
 }
 
 } // namespace korvella::platform

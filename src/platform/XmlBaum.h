@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace korvella::platform {
@@ -16,6 +17,12 @@ namespace korvella::platform {
 // instructions.
 struct XmlKnoten {
     enum class Art { Element, Text, Kommentar, Anweisung };
+
+    XmlKnoten() = default;
+    // Frees the subtree without recursion: a hostile part may nest far deeper than the stack.
+    ~XmlKnoten();
+    XmlKnoten(const XmlKnoten&) = delete;
+    XmlKnoten& operator=(const XmlKnoten&) = delete;
 
     Art art = Art::Element;
     QString name; // element: qualified name; processing instruction: target
@@ -42,11 +49,18 @@ struct XmlKnoten {
     XmlKnoten* naechster(const QString& name);
 };
 
+// Deeper nesting than any word processor writes; reading refuses it with XmlZuTief.
+inline constexpr int XmlMaximaleTiefe = 1000;
+
+struct XmlZuTief : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct XmlDokument {
     std::unique_ptr<XmlKnoten> wurzel; // a virtual node holding the top-level nodes
     bool standalone = false;
 
-    // Throws std::runtime_error on malformed XML.
+    // Throws std::runtime_error on malformed XML or nesting deeper than XmlMaximaleTiefe.
     static XmlDokument lesen(const QByteArray& xml);
     QByteArray schreiben() const;
     XmlKnoten* dokumentElement() const;

@@ -47,6 +47,10 @@ QString summary(icalcomponent* ereignis)
 Kalenderdatei::Kalenderdatei(const QString& pfad)
     : m_pfad(pfad)
 {
+    // The system cuts a path at a NUL character: the file written would be another one, without
+    // its ".ics".
+    if (pfad.contains(QChar(u'\0')))
+        abbrechen(QStringLiteral("Der Kalendername darf kein Nullzeichen enthalten."));
     QFile datei(pfad);
     if (!datei.exists()) {
         m_kalender = neuerKalender();

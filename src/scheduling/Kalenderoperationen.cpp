@@ -36,6 +36,10 @@ QString KalenderPfad(const QString& ordner, const QString& kalender)
     const QString name = QFileInfo(kalender.trimmed()).fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
+    // Control characters (NUL cuts the path short) make no file name.
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return {};
     return QDir(ordner).filePath(name + Endung);
 }
 

@@ -24,7 +24,7 @@ struct KalenderUmgebung {
 QString KalenderOrdner(const core::Programmordner& ordner);
 
 // The file of a calendar: its name reduced to a file name, plus ".ics". "" for a name that leaves
-// no file name ("", ".", "..").
+// no file name ("", ".", "..", control characters).
 QString KalenderPfad(const QString& ordner, const QString& kalender);
 
 // Appends the name of every calendar of the folder (sorted by name) to `liste`. The folder is

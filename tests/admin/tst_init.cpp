@@ -1,5 +1,7 @@
 // Creating a data root (korvella-admin init) and the administration tool's commands.
 
+#include "TestDatenbank.h"
+
 #include "admin/Datenbestand.h"
 #include "core/Kennwort.h"
 #include "data/Verbindung.h"
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void fehlschlagHinterlaesstNichts();
     void befehle_data();
     void befehle();
+    void queryNurLesend();
 };
 
 void TestInit::legtVollstaendigenDatenbestandAn()
@@ -63,7 +66,9 @@ void TestInit::legtVollstaendigenDatenbestandAn()
     QVERIFY(!QFileInfo::exists(ordner.datenbankPfad() + QStringLiteral(".neu")));
 
     const core::Installationseinstellungen e(ordner);
-    QCOMPARE(e.datenbankKennwort(), core::StandardDatenbankKennwort);
+    // A new root has a random key of its own, not the well-known default.
+    QVERIFY(e.datenbankKennwort() != core::StandardDatenbankKennwort);
+    QVERIFY(e.datenbankKennwort().size() >= 40);
     data::Verbindung v(e.datenquelle());
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM NummernKreise")), 15);
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM NummernKreise WHERE Bezeichnung IS NULL OR Bezeichnung = ''")), 0);
@@ -163,6 +168,34 @@ void TestInit::befehle()
     } else {
         QCOMPARE(l.fehler.trimmed(), erwartet);
     }
+}
+
+void TestInit::queryNurLesend()
+{
+    // On either engine: query cannot change data, not even through a stored action query;
+    // execute is the command that does.
+    test::TestDatenbank db;
+    const QString wurzel = db.ordner().wurzel();
+    const auto blz = [&] {
+        data::Verbindung v = db.verbindung();
+        return zahl(v, QStringLiteral("SELECT COUNT(*) FROM BLZ"));
+    };
+    const qint64 vorher = blz();
+    QVERIFY(vorher > 15000);
+    const Lauf loeschen = adminAufruf({"query", "qryBLZDeleteForUpdate", "--datadir", wurzel});
+    QCOMPARE(loeschen.code, 1);
+    QCOMPARE(loeschen.fehler.trimmed(),
+             QStringLiteral("Die Abfrage qryBLZDeleteForUpdate ändert Daten und wurde nicht ausgeführt; query liest nur "
+                            "(Daten ändern: korvella-admin execute qryBLZDeleteForUpdate)."));
+    QCOMPARE(blz(), vorher);
+    const Lauf lesen = adminAufruf({"query", "qryPLZOrt", "--datadir", wurzel});
+    QCOMPARE(lesen.code, 0);
+    QVERIFY(lesen.ausgabe.startsWith(QStringLiteral("PLZ;Ort\n")));
+
+    const Lauf ausfuehren = adminAufruf({"execute", "qryBLZDeleteForUpdate", "--datadir", wurzel});
+    QVERIFY2(ausfuehren.code == 0, qPrintable(ausfuehren.fehler));
+    QCOMPARE(ausfuehren.ausgabe.trimmed(), QStringLiteral("Geänderte Datensätze: %1").arg(vorher));
+    QCOMPARE(blz(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestInit)

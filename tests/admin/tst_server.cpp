@@ -9,6 +9,7 @@
 #include "admin/ServerUmzug.h"
 #include "admin/ServerWartung.h"
 #include "data/DbFehler.h"
+#include "data/Schema.h"
 
 #include <QFile>
 #include <QProcess>
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void verknuepfenMitServer_data();
     void verknuepfenMitServer();
     void umzugKopiertAllesUndZaehltNach();
+    void umzugNachAbgebrochenemUmzug_data();
+    void umzugNachAbgebrochenemUmzug();
     void kommandozeile();
 };
 
@@ -144,7 +147,8 @@ void TestServer::verknuepfenMitDatei()
     admin::DatenbestandAnlegen(client, {});
     admin::DatenbestandAnlegen(haupt, {});
     core::Installationseinstellungen einstellungen(client);
-    const QString kennwort = einstellungen.datenbankKennwort();
+    // Every root has its own key: the shared file is opened with its own.
+    const QString kennwort = core::Installationseinstellungen(haupt).datenbankKennwort();
 
     const auto ziel = [&](const QString& pfad) { return data::Datenquelle::eingebettet(pfad, kennwort); };
     try {
@@ -283,6 +287,38 @@ void TestServer::umzugKopiertAllesUndZaehltNach()
     data::Verbindung nochmal(data::Datenquelle::server(ziel.url, serverKennwort()));
     QCOMPARE(zahl(nochmal, QStringLiteral("SELECT COUNT(*) FROM Textbausteine")),
              zahl(lokal, QStringLiteral("SELECT COUNT(*) FROM Textbausteine")) + 1);
+}
+
+void TestServer::umzugNachAbgebrochenemUmzug_data()
+{
+    QTest::addColumn<bool>("mitAufbau");
+    QTest::newRow("ohne Tabellen") << false;
+    QTest::newRow("Aufbau ohne Anwender") << true;
+}
+
+void TestServer::umzugNachAbgebrochenemUmzug()
+{
+    NUR_MIT_SERVER();
+    QFETCH(bool, mitAufbau);
+    // What a move leaves when the server goes away before it can drop its new database.
+    test::TestDatenbank lokalDb;
+    ServerDatenbank ziel;
+    QVERIFY(admin::ServerDatenbankErzeugen(admin::ServerAdresse::lesen(ziel.url), serverKennwort()));
+    if (mitAufbau) {
+        data::Verbindung rest(data::Datenquelle::server(ziel.url, serverKennwort()), data::Verbindung::Modus::Anlegen);
+        data::schema::Anlegen(rest);
+    }
+    data::Verbindung::PoolLeeren();
+
+    const core::Programmordner ordner(lokalDb.ordner().wurzel() + QStringLiteral("2"));
+    admin::DatenbestandAnlegen(ordner, {});
+    data::Verbindung lokal(core::Installationseinstellungen(ordner).datenquelle());
+    const admin::UmzugsBericht bericht = admin::DatenbestandAufServer(lokal, ziel.url, serverKennwort());
+    QCOMPARE(bericht.hinweis, QStringLiteral("Die leere Datenbank %1 eines abgebrochenen Umzugs wurde ersetzt.")
+                                  .arg(admin::ServerAdresse::lesen(ziel.url).anzeige()));
+    data::Verbindung server(data::Datenquelle::server(ziel.url, serverKennwort()));
+    QCOMPARE(zahl(server, QStringLiteral("SELECT COUNT(*) FROM Anwender")), 1);
+    QCOMPARE(zahl(server, QStringLiteral("SELECT COUNT(*) FROM BLZ")), zahl(lokal, QStringLiteral("SELECT COUNT(*) FROM BLZ")));
 }
 
 void TestServer::kommandozeile()

@@ -3,6 +3,8 @@
 
 #include "platform/Dokumentvorlage.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -62,6 +64,43 @@ QMap<QString, QByteArray> paketLesen(const QString& pfad)
     return teile;
 }
 
+// Changes a field of a part's entries in the package's local header and central directory (the
+// reader may take it from either): the CRC (offsets 14 / 16) or the unpacked size (22 / 24).
+void eintragAendern(const QString& pfad, const QByteArray& teil, int lokal, int zentral, quint32 wert)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray z = f.readAll();
+    const auto setzen = [&](qsizetype stelle) {
+        for (int i = 0; i < 4; ++i)
+            z[stelle + i] = static_cast<char>((wert >> (8 * i)) & 0xff);
+    };
+    int gefunden = 0;
+    for (qsizetype i = z.indexOf("PK\x03\x04"); i >= 0; i = z.indexOf("PK\x03\x04", i + 4))
+        if (z.mid(i + 30, teil.size()) == teil) {
+            setzen(i + lokal);
+            ++gefunden;
+        }
+    for (qsizetype i = z.indexOf("PK\x01\x02"); i >= 0; i = z.indexOf("PK\x01\x02", i + 4))
+        if (z.mid(i + 46, teil.size()) == teil) {
+            setzen(i + zentral);
+            ++gefunden;
+        }
+    QCOMPARE(gefunden, 2);
+    f.seek(0);
+    f.write(z);
+}
+
+QString fehlerText(const QString& pfad)
+{
+    try {
+        platform::Dokumentvorlage v(pfad);
+    } catch (const platform::VorlagenFehler& f) {
+        return QString::fromUtf8(f.what());
+    }
+    return {};
+}
+
 // The visible text of a part, paragraphs separated by '|'; the runs' bold marks as '*'.
 QString sichtbarerText(const QByteArray& xml)
 {
@@ -97,6 +136,11 @@ private Q_SLOTS:
     void werteWerdenMaskiertUndLeerzeichenBleiben();
     void vorlageBleibtUnberuehrt();
     void keinDocx();
+    void tiefVerschachtelt();
+    void zuGrosseTeile_data();
+    void zuGrosseTeile();
+    void falschePruefsumme();
+    void vieleLaeufeInEinerTextmarke();
 };
 
 void TestDokumentvorlage::textmarkeFuellen_data()
@@ -242,6 +286,99 @@ void TestDokumentvorlage::keinDocx()
     auto kaputt = paketTeile("<w:p>");
     QVERIFY_THROWS_EXCEPTION(platform::VorlagenFehler,
         platform::Dokumentvorlage(paketSchreiben(dir.filePath(QStringLiteral("kaputt.docx")), kaputt)));
+}
+
+void TestDokumentvorlage::tiefVerschachtelt()
+{
+    // A small file whose body nests 120 000 elements: refused with a message, no stack overflow.
+    QTemporaryDir dir;
+    const QByteArray tief = QByteArray("<w:p>").repeated(120000) + QByteArray("</w:p>").repeated(120000);
+    const QString pfad = paketSchreiben(dir.filePath(QStringLiteral("tief.docx")), paketTeile(tief));
+    QCOMPARE(fehlerText(pfad), QStringLiteral("Die Datei tief.docx ist beschädigt: der Teil word/document.xml ist tiefer "
+                                              "verschachtelt, als ein Textprogramm schreibt."));
+
+    // Nesting as deep as a document with tables in tables in text boxes still works end to end.
+    const QByteArray tabellen = QByteArray("<w:tbl><w:tr><w:tc>").repeated(100)
+        + R"(<w:p><w:bookmarkStart w:id="1" w:name="Tm_Name"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p>)"
+        + QByteArray("</w:tc></w:tr></w:tbl>").repeated(100);
+    platform::Dokumentvorlage v(paketSchreiben(dir.filePath(QStringLiteral("tabellen.docx")), paketTeile(tabellen)));
+    QVERIFY(v.TextmarkeSetzen(QStringLiteral("Tm_Name"), QStringLiteral("Erika")));
+    v.Speichern(dir.filePath(QStringLiteral("b.docx")));
+    QCOMPARE(platform::Dokumentvorlage(dir.filePath(QStringLiteral("b.docx"))).TextmarkeText(QStringLiteral("Tm_Name")),
+             QStringLiteral("Erika"));
+}
+
+void TestDokumentvorlage::zuGrosseTeile_data()
+{
+    QTest::addColumn<QString>("teil");
+    QTest::addColumn<qint64>("groesse");
+    QTest::addColumn<bool>("gefaelscht");   // the directory claims a small size
+    QTest::addColumn<QString>("erwartet");
+    const QString text = QStringLiteral("Die Datei v.docx ist zu groß: der Teil word/document.xml ist entpackt größer als 16 MB.");
+    QTest::newRow("Textteil") << "word/document.xml" << 17LL * 1024 * 1024 << false << text;
+    QTest::newRow("Bild") << "word/media/bild.png" << 65LL * 1024 * 1024 << false
+                          << "Die Datei v.docx ist zu groß: der Teil word/media/bild.png ist entpackt größer als 64 MB.";
+    // A directory entry that understates the size stops the unpacking at the stated size; the
+    // part is then refused as damaged.
+    QTest::newRow("Zip-Bombe mit falscher Größe")
+        << "word/media/bild.png" << 65LL * 1024 * 1024 << true
+        << "Die Datei v.docx ist beschädigt: die Prüfsumme des Teils word/media/bild.png stimmt nicht.";
+}
+
+void TestDokumentvorlage::zuGrosseTeile()
+{
+    QFETCH(QString, teil);
+    QFETCH(qint64, groesse);
+    QFETCH(bool, gefaelscht);
+    QFETCH(QString, erwartet);
+    QTemporaryDir dir;
+    auto teile = paketTeile("<w:p/>");
+    // Blanks pack to almost nothing: a few kilobytes on disk.
+    const QByteArray fuellung(groesse, ' ');
+    if (teil == u"word/document.xml")
+        teile[teil] = QByteArray(Kopf) + fuellung + Fuss;
+    else
+        teile[teil] = fuellung;
+    const QString pfad = paketSchreiben(dir.filePath(QStringLiteral("v.docx")), teile);
+    QVERIFY(QFileInfo(pfad).size() < 1024 * 1024);
+    if (gefaelscht)
+        eintragAendern(pfad, teil.toUtf8(), 22, 24, 1000);
+    QCOMPARE(fehlerText(pfad), erwartet);
+}
+
+void TestDokumentvorlage::falschePruefsumme()
+{
+    // A part damaged on disk is refused, never packed into a letter with a fresh checksum.
+    QTemporaryDir dir;
+    const QString pfad = paketSchreiben(dir.filePath(QStringLiteral("v.docx")), paketTeile("<w:p/>"));
+    eintragAendern(pfad, "word/document.xml", 14, 16, 0x12345678);
+    QCOMPARE(fehlerText(pfad),
+             QStringLiteral("Die Datei v.docx ist beschädigt: die Prüfsumme des Teils word/document.xml stimmt nicht."));
+}
+
+void TestDokumentvorlage::vieleLaeufeInEinerTextmarke()
+{
+    // Filling a bookmark over many runs costs time in proportion to the runs, not their square.
+    QTemporaryDir dir;
+    const auto fuellen = [&](int laeufe) {
+        const QByteArray rumpf = R"(<w:p><w:bookmarkStart w:id="1" w:name="Tm_Name"/>)"
+            + QByteArray("<w:r><w:t>x</w:t></w:r>").repeated(laeufe) + R"(<w:bookmarkEnd w:id="1"/></w:p>)";
+        const QString pfad = paketSchreiben(dir.filePath(QStringLiteral("v%1.docx").arg(laeufe)), paketTeile(rumpf));
+        QElapsedTimer uhr;
+        uhr.start();
+        platform::Dokumentvorlage v(pfad);
+        v.TextmarkeSetzen(QStringLiteral("Tm_Name"), QStringLiteral("Erika"));
+        v.Speichern(dir.filePath(QStringLiteral("b%1.docx").arg(laeufe)));
+        const qint64 ms = uhr.elapsed();
+        const auto teile = paketLesen(dir.filePath(QStringLiteral("b%1.docx").arg(laeufe)));
+        [&] { QCOMPARE(sichtbarerText(teile.value(QStringLiteral("word/document.xml"))), QStringLiteral("Erika|")); }();
+        return ms;
+    };
+    fuellen(2000); // warms up allocator and caches
+    const qint64 klein = std::max<qint64>(fuellen(10000), 20);
+    const qint64 gross = fuellen(100000);
+    // Linear: about ten times; the square of it would be a hundred.
+    QVERIFY2(gross < 30 * klein, qPrintable(QStringLiteral("10 000 Läufe %1 ms, 100 000 Läufe %2 ms").arg(klein).arg(gross)));
 }
 
 QTEST_GUILESS_MAIN(TestDokumentvorlage)

@@ -226,6 +226,16 @@ void TestKalender::kalenderNameBleibtImOrdner()
         QStringLiteral("/daten/Kalender/passwd.ics"));
     QCOMPARE(scheduling::KalenderPfad(ordner, QStringLiteral("..")), QString());
     QCOMPARE(scheduling::KalenderPfad(ordner, QStringLiteral("  ")), QString());
+    // The system would cut the path at the NUL and write "Team" without ".ics".
+    QCOMPARE(scheduling::KalenderPfad(ordner, QStringLiteral("Team") + QChar(u'\0') + QStringLiteral("x")), QString());
+    QCOMPARE(scheduling::KalenderPfad(ordner, QStringLiteral("Team\nx")), QString());
+
+    QTemporaryDir dir;
+    const QString mitNull = dir.filePath(QStringLiteral("Team")) + QChar(u'\0') + QStringLiteral(".ics");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, scheduling::Kalenderdatei{mitNull});
+    QVERIFY(!scheduling::InOutlookEintragen({dir.path(), {}, QStringLiteral("Erika")},
+        rechnung(QStringLiteral("Rechnung: 2015-1"), true), 1, 2015, QStringLiteral("Team") + QChar(u'\0')));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestKalender)

@@ -1,5 +1,6 @@
 #include "frmAusweisDruck.h"
 
+#include "core/Logbuch.h"
 #include "core/ui/Formular.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Statusleiste.h"
@@ -78,8 +79,16 @@ void frmAusweisDruck::drucken()
         return;
     // The window keeps answering while the card prints; one card at a time.
     setEnabled(false);
-    const bool gedruckt
-        = output::BriefDrucken(m_umgebung, QStringLiteral("Ausweis.doc"), m_firmenID, m_mitgliederID, position(), {});
+    bool gedruckt = false;
+    // A failure of the database or the template must not end the program: it is logged and
+    // shown like any other failed print.
+    try {
+        gedruckt = output::BriefDrucken(
+            m_umgebung, QStringLiteral("Ausweis.doc"), m_firmenID, m_mitgliederID, position(), {});
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Fehler beim Drucken des Ausweises"),
+            QStringLiteral("frmAusweisDruck.drucken"), core::KeinAnwender);
+    }
     setEnabled(true);
     if (!gedruckt)
         core::Meldung::fehler(this, QStringLiteral("Fehler beim Drucken des Ausweises"));

@@ -32,6 +32,9 @@ void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart)
 Programmstart::Ergebnis Programmstart::starten()
 {
     Programmumgebung& u = *m_umgebung;
+    const QString rechte = u.ordner.rechteSichern();
+    if (!rechte.isEmpty())
+        core::Meldung::information(nullptr, rechte);
     if (u.quelle.art == data::Datenquelle::Art::Eingebettet) {
         const QString datei = DatenbankDateiFinden(u.quelle.pfad);
         if (datei.isEmpty()) {

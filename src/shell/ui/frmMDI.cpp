@@ -199,8 +199,13 @@ void frmMDI::DruckerEinrichten()
     if (dialog.exec() != QDialog::Accepted || drucker.printerName().isEmpty())
         return;
     const platform::BerichtDruckziel ziel = platform::BerichtDruckziel::ausText(drucker.printerName());
-    core::Installationseinstellungen(m_umgebung.ordner)
-        .setzeWert(platform::BerichtDruckziel::Einstellung, ziel.alsText());
+    try {
+        core::Installationseinstellungen(m_umgebung.ordner)
+            .setzeWert(platform::BerichtDruckziel::Einstellung, ziel.alsText());
+    } catch (const core::EinstellungsFehler& f) {
+        core::Meldung::fehler(this, QString::fromUtf8(f.what()));
+        return;
+    }
     m_umgebung.bericht.druckziel = ziel;
 }
 

@@ -1,6 +1,7 @@
 // The membership-card window: the ten positions of the card sheet, the question before printing,
 // the card at the chosen position, the failure message, and "Abbrechen".
 
+#include "data/DbFehler.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "platform/Dokumentvorlage.h"
 #include "support/TestDatenbank.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void druckenAnPosition();
     void neinUndAbbrechenDruckenNichts();
     void fehlerBeimDrucken();
+    void datenbankfehlerBeendetNichtsProgramm();
 };
 
 void TestFrmAusweisDruck::aufbau()
@@ -144,6 +146,28 @@ void TestFrmAusweisDruck::fehlerBeimDrucken()
         (QStringList{QStringLiteral("Ausweis drucken?"), QStringLiteral("Fehler beim Drucken des Ausweises")}));
     QCOMPARE(meldungen.meldungen()[1].symbol, QMessageBox::Critical);
     QVERIFY(!QFile::exists(w.u.pdfDatei));
+}
+
+void TestFrmAusweisDruck::datenbankfehlerBeendetNichtsProgramm()
+{
+    // The letter's query is gone: the failure reaches the window as the print failure message and
+    // the error log, and the program keeps running.
+    test::TestDatenbank db(demo());
+    Fenster w(db);
+    db.verbindung().Ausfuehren(QStringLiteral("DELETE FROM Abfragen WHERE Name = 'qryprmMitgliederstammFuerWord'"));
+    w.f->Aufruf(w.firma, w.mitglied);
+    test::MeldungsProtokoll meldungen;
+    meldungen.antwortenMit(QMessageBox::Yes);
+    w.knopf(QStringLiteral("cmdDrucken"))->click();
+    QCOMPARE(meldungen.texte(),
+        (QStringList{QStringLiteral("Ausweis drucken?"), QStringLiteral("Fehler beim Drucken des Ausweises")}));
+    QVERIFY(w.f->isEnabled());
+    const data::Ergebnis log = db.verbindung().Abfragen(
+        QStringLiteral("SELECT FehlerNr, Beschreibung, Funktionsname FROM Logbuch"));
+    QCOMPARE(log.zeilen.size(), size_t(1));
+    QCOMPARE(log.zeilen[0][0].alsGanzzahl(), data::fehlernr::UnbekannterName);
+    QCOMPARE(log.zeilen[0][1].alsText(), QStringLiteral("Fehler beim Drucken des Ausweises"));
+    QCOMPARE(log.zeilen[0][2].alsText(), QStringLiteral("frmAusweisDruck.drucken"));
 }
 
 QTEST_MAIN(TestFrmAusweisDruck)
