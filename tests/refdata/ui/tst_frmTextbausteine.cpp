@@ -234,8 +234,9 @@ void TestFrmTextbausteine::verwendenSchliesstRahmen()
     mdi.zeigen(f);
     f->Aufruf(QStringLiteral("Verwenden"));
     knopf(f, QStringLiteral("cmdVerwenden"))->click();
-    QCOMPARE(empfaenger.erhalten,
-        kopfFuss ? QStringList{QStringLiteral("Kopf"), QStringLiteral("Fuß")} : QStringList{QStringLiteral("Beratung")});
+    const QStringList erwartet
+        = kopfFuss ? QStringList{QStringLiteral("Kopf"), QStringLiteral("Fuß")} : QStringList{QStringLiteral("Beratung")};
+    QCOMPARE(empfaenger.erhalten, erwartet);
     QTRY_COMPARE(mdi.anzahl(), 0);
     QCOMPARE(meldungen.anzahl(), 0);
 }
