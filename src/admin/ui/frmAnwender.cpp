@@ -188,7 +188,7 @@ void frmAnwender::speichern()
     }
     m_kennwort->clear();
     core::Meldung::information(this, AnwenderGespeichertMeldung);
-    close();
+    core::FensterSchliessen(this);
 }
 
 void frmAnwender::loeschen()

@@ -254,7 +254,7 @@ void frmDatenverknuepfung::verknuepfen()
     }
     m_kennwort->clear();
     core::Meldung::information(this, VerknuepfungAktualisiertMeldung);
-    close();
+    core::FensterSchliessen(this);
 }
 
 void frmDatenverknuepfung::closeEvent(QCloseEvent* ereignis)

@@ -3,11 +3,15 @@
 #include "Twips.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace korvella::core {
 
@@ -197,6 +201,8 @@ void Auswahlfeld::leeren()
 {
     m_modell->leeren();
     m_suchtexte.clear();
+    m_textBreiten.clear();
+    m_gemessen = 0;
     setEditText(QString());
     m_getippt.clear();
 }
@@ -330,6 +336,8 @@ void Auswahlfeld::ansichtEinrichten()
     }
     kopf->show();
     kopf->setStretchLastSection(false);
+    m_textBreiten.clear();
+    m_gemessen = 0;
     for (int i = 0; i < m_spalten.size(); ++i) {
         const int breite = m_spalten.at(i).breite;
         m_tabelle->setColumnHidden(i, breite <= 0);
@@ -338,8 +346,38 @@ void Auswahlfeld::ansichtEinrichten()
     }
 }
 
+void Auswahlfeld::spaltenbreitenAnpassen()
+{
+    if (m_spalten.isEmpty())
+        return;
+    const int spalten = static_cast<int>(m_spalten.size());
+    if (m_textBreiten.size() != static_cast<size_t>(spalten)) {
+        m_textBreiten.assign(static_cast<size_t>(spalten), 0);
+        m_gemessen = 0;
+    }
+    const QFontMetrics metrik(m_tabelle->font());
+    for (int zeile = m_gemessen; zeile < count(); ++zeile)
+        for (int i = 0; i < spalten; ++i)
+            if (m_spalten.at(i).breite > 0)
+                m_textBreiten[static_cast<size_t>(i)] = qMax(m_textBreiten[static_cast<size_t>(i)],
+                    metrik.horizontalAdvance(m_modell->teil(zeile, i)));
+    m_gemessen = count();
+    // The cell draws its text inside a margin on either side (the item view's text margin).
+    const int rand = 2 * (m_tabelle->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tabelle) + 1) + 4;
+    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    for (int i = 0; i < spalten; ++i) {
+        const int gesetzt = m_spalten.at(i).breite;
+        if (gesetzt <= 0)
+            continue;
+        const int breite = std::max({TwipsZuPixel(gesetzt), m_textBreiten[static_cast<size_t>(i)] + rand,
+            kopf->sectionSizeHint(i)});
+        m_tabelle->setColumnWidth(i, breite);
+    }
+}
+
 void Auswahlfeld::showPopup()
 {
+    spaltenbreitenAnpassen();
     // The list is as wide as its visible columns, at least as wide as the field.
     const int rahmen = 2 * m_tabelle->frameWidth() + m_tabelle->verticalScrollBar()->sizeHint().width() + 4;
     m_tabelle->setMinimumWidth(m_spalten.isEmpty() ? 0 : spaltenBreite() + rahmen);

@@ -58,6 +58,9 @@ public:
 
     // Width in pixels of the visible columns, what the open list needs.
     int spaltenBreite() const;
+    // Widens each visible column to its widest text (item or title), never below its set width;
+    // rows measured once are not measured again. The list does this itself when it opens.
+    void spaltenbreitenAnpassen();
     QTableView* tabelle() const { return m_tabelle; }
 
     void showPopup() override;
@@ -78,6 +81,9 @@ private:
     // Display texts in case-folded form, so that a keystroke compares without converting.
     std::vector<QString> m_suchtexte;
     QString m_getippt;
+    // Widest text per column over the rows measured so far.
+    std::vector<int> m_textBreiten;
+    int m_gemessen = 0;
 };
 
 } // namespace korvella::core

@@ -7,6 +7,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
@@ -168,6 +169,18 @@ void FormularEinrichten(QWidget* fenster)
     }
     if (fenster->isVisible())
         FormularZentrieren(fenster);
+}
+
+void FensterSchliessen(QWidget* fenster)
+{
+    if (!fenster)
+        return;
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(fenster->parentWidget())) {
+        // The sub-window asks its widget first; a widget that refuses keeps both open.
+        rahmen->close();
+        return;
+    }
+    fenster->close();
 }
 
 } // namespace korvella::core

@@ -22,4 +22,8 @@ void FormularEinrichten(QWidget* fenster);
 // never beyond its top-left corner. FormularEinrichten does this by itself at the first show.
 void FormularZentrieren(QWidget* fenster);
 
+// Closes the window as the user sees it: its MDI sub-window when it sits in one (closing only the
+// inner widget would leave an empty frame behind), the window itself otherwise.
+void FensterSchliessen(QWidget* fenster);
+
 } // namespace korvella::core

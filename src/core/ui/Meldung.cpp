@@ -1,5 +1,6 @@
 #include "Meldung.h"
 
+#include "core/Logbuch.h"
 #include "core/Programmordner.h"
 
 #include <QApplication>
@@ -63,6 +64,12 @@ MeldungsAntwort* Meldung::antwortSetzen(MeldungsAntwort* antwort)
     MeldungsAntwort* vorher = g_antwort;
     g_antwort = antwort;
     return vorher;
+}
+
+void FehlerMelden(QWidget* fenster, const std::exception& fehler)
+{
+    Meldung::fehler(
+        fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + FehlerText(fehler), QStringLiteral("FEHLER"));
 }
 
 } // namespace korvella::core

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 namespace korvella::core {
@@ -40,5 +42,9 @@ public:
     // Installs a responder (nullptr: real message boxes again); returns the one it replaces.
     static MeldungsAntwort* antwortSetzen(MeldungsAntwort* antwort);
 };
+
+// The one error box of the windows for a failure they cannot name: "Fehler ist aufgetreten: " with
+// the failure's text, caption "FEHLER".
+void FehlerMelden(QWidget* fenster, const std::exception& fehler);
 
 } // namespace korvella::core

@@ -94,10 +94,9 @@ bool DatensatzNavigieren(QWidget* fenster, int richtung, data::Recordset& datens
     } catch (const data::DbFehler& f) {
         if (f.nummer() == data::fehlernr::KeinAktuellerDatensatz)
             return false;
-        Meldung::fehler(fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + f.text(), QStringLiteral("FEHLER"));
+        FehlerMelden(fenster, f);
     } catch (const std::exception& e) {
-        Meldung::fehler(fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + QString::fromUtf8(e.what()),
-            QStringLiteral("FEHLER"));
+        FehlerMelden(fenster, e);
     }
     return false;
 }

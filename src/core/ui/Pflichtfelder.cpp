@@ -98,6 +98,23 @@ bool PflichtfelderPruefen(const QList<QWidget*>& steuerelemente)
     return true;
 }
 
+void PflichtmarkeBeimFuellenLoesen(QWidget* steuerelement)
+{
+    const auto pruefen = [steuerelement] {
+        const auto text = feldText(steuerelement);
+        if (text && !text->isEmpty() && Hintergrund(steuerelement) == FarbePflichtfeldLeer)
+            HintergrundSetzen(steuerelement, Fensterfarbe());
+    };
+    if (auto* f = qobject_cast<QLineEdit*>(steuerelement))
+        QObject::connect(f, &QLineEdit::textChanged, f, pruefen);
+    else if (auto* f = qobject_cast<QComboBox*>(steuerelement))
+        QObject::connect(f, &QComboBox::currentTextChanged, f, pruefen);
+    else if (auto* f = qobject_cast<QPlainTextEdit*>(steuerelement))
+        QObject::connect(f, &QPlainTextEdit::textChanged, f, pruefen);
+    else if (auto* f = qobject_cast<QTextEdit*>(steuerelement))
+        QObject::connect(f, &QTextEdit::textChanged, f, pruefen);
+}
+
 void PflichtfelderZeigen(const QList<QWidget*>& steuerelemente)
 {
     for (QWidget* w : steuerelemente)

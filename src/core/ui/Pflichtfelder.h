@@ -16,6 +16,10 @@ QString PflichtfelderMeldung(int anzahl);
 // stops then. Controls without a text (check boxes, buttons) are passed over.
 bool PflichtfelderPruefen(const QList<QWidget*>& steuerelemente);
 
+// A required field marked empty by PflichtfelderPruefen gets the window colour back as soon as it
+// holds a text again, typed or shown, not only at the next check.
+void PflichtmarkeBeimFuellenLoesen(QWidget* steuerelement);
+
 // "Zeige Pflichtfelder": marks the given controls.
 void PflichtfelderZeigen(const QList<QWidget*>& steuerelemente);
 

@@ -73,7 +73,7 @@ bool frmSuchen::laden(qint32 firmenID, const QString& personalID, int vaVon, int
             treffer = MitgliederSuchen(m_quelle, firmenID, personalID, vaVon, vaBis, rg);
         } catch (const data::DbFehler& f) {
             setWindowTitle(QStringLiteral("Suchen"));
-            Meldung::fehler(this, QStringLiteral("Fehler ist aufgetreten: \r\n") + f.text(), QStringLiteral("FEHLER"));
+            FehlerMelden(this, f);
             return false;
         }
         QList<QTreeWidgetItem*> zeilen;

@@ -48,51 +48,6 @@ bool keinDatensatz(const std::exception& fehler)
 
 } // namespace
 
-void FehlerMelden(QWidget* fenster, const std::exception& fehler)
-{
-    core::Meldung::fehler(
-        fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(fehler), QStringLiteral("FEHLER"));
-}
-
-Funktionsleiste FunktionsleisteAnhaengen(
-    QWidget* fenster, QVBoxLayout* layout, std::function<void(int richtung)> navigieren)
-{
-    Funktionsleiste leiste;
-    leiste.funktion = new QComboBox(fenster);
-    leiste.funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    leiste.funktion->setToolTip(FunktionHinweis);
-    leiste.funktion->setMinimumWidth(200);
-    leiste.ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), fenster);
-    leiste.ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    leiste.ausfuehren->setAutoDefault(false);
-    auto* zeile = new QHBoxLayout;
-    zeile->addWidget(leiste.funktion);
-    zeile->addWidget(leiste.ausfuehren);
-    zeile->addStretch(1);
-    layout->addLayout(zeile);
-    layout->addWidget(core::NavigationErstellen(fenster, std::move(navigieren)), 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    for (int i = 0; i < 2; ++i)
-        if (auto* k = fenster->findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i)))
-            k->setEnabled(false);
-    return leiste;
-}
-
-void NavigationAbgleichen(QWidget* fenster, const data::Recordset& datensatz)
-{
-    const int position = datensatz.AbsolutePosition();
-    const int letzte = datensatz.RecordCount() - 1;
-    for (int i = 0; i < 4; ++i) {
-        auto* k = fenster->findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i));
-        if (!k)
-            continue;
-        if (position < 0)
-            k->setEnabled(letzte >= 0);
-        else
-            k->setEnabled(i < 2 ? position > 0 : position < letzte);
-    }
-}
-
 Stammdatenfenster::Stammdatenfenster(
     const StammdatenUmgebung& umgebung, Fensterbeschreibung beschreibung, QWidget* eltern)
     : QWidget(eltern)
@@ -165,7 +120,7 @@ Stammdatenfenster::Stammdatenfenster(
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(raster);
     layout->addSpacing(8);
-    const Funktionsleiste leiste = FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
+    const core::Funktionsleiste leiste = core::FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
     m_funktion = leiste.funktion;
     m_ausfuehren = leiste.ausfuehren;
 
@@ -181,9 +136,7 @@ Stammdatenfenster::~Stammdatenfenster() = default;
 void Stammdatenfenster::Aufruf()
 {
     core::NavigationAnzeigen(this, true);
-    m_funktion->clear();
-    m_funktion->addItems(m_beschreibung.funktionen);
-    m_funktion->setCurrentIndex(m_funktion->findText(BitteWaehlen));
+    core::FunktionenSetzen(m_funktion, m_beschreibung.funktionen);
     show();
     laden();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "refdata/Stammdaten.h"
+#include "core/Stammdaten.h"
+#include "core/ui/Funktionsleiste.h"
+#include "core/ui/Meldung.h"
 
 #include <QList>
 #include <QString>
@@ -23,33 +25,24 @@ struct StammdatenUmgebung {
     QString anwender; // the signed-in user, written into the audit columns
 };
 
-inline const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
-inline const QString FktHinzufuegen = QStringLiteral("Hinzufügen");
-inline const QString FktBearbeiten = QStringLiteral("Bearbeiten");
-inline const QString FktLoeschen = QStringLiteral("Löschen");
-inline const QString FktPflichtfelder = QStringLiteral("Zeige Pflichtfelder");
-inline const QString StammdatenPflegen = QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!");
-inline const QString SchluesselHinweis
-    = QStringLiteral("Die ID, zur eindeutigen Indentifizierung wird vom Programm vergeben");
-inline const QString FunktionHinweis = QStringLiteral("Bitte wählen Sie eine Funktion aus");
-
-// Enables cmdNav(0) … cmdNav(3) by where the current row stands, after a save or a look-up moved
-// it: first and previous lead somewhere unless it is the first row, next and last unless the last.
-void NavigationAbgleichen(QWidget* fenster, const data::Recordset& datensatz);
-
-// "Fehler ist aufgetreten: " with the failure's text and the caption "FEHLER", as every
-// maintenance window reports a failure.
-void FehlerMelden(QWidget* fenster, const std::exception& fehler);
-
-// The rows under the fields of a maintenance window, appended to `layout`: the function box
-// (cmbFunktion) with "&Ausführen" (cmdAusfuehren), then the navigation buttons, first and previous
-// disabled until a row is shown.
-struct Funktionsleiste {
-    QComboBox* funktion = nullptr;
-    QPushButton* ausfuehren = nullptr;
-};
-Funktionsleiste FunktionsleisteAnhaengen(
-    QWidget* fenster, QVBoxLayout* layout, std::function<void(int richtung)> navigieren);
+// The record-window kit of core, under the names the reference windows use.
+using core::BitteWaehlen;
+using core::FehlerMelden;
+using core::Feldart;
+using core::FktBearbeiten;
+using core::FktHinzufuegen;
+using core::FktLoeschen;
+using core::FktPflichtfelder;
+using core::FunktionHinweis;
+using core::NavigationAbgleichen;
+using core::NurNummerischeWerte;
+using core::SchluesselHinweis;
+using core::Schluesselvergabe;
+using core::Spalte;
+using core::Spaltenwert;
+using core::Stammdaten;
+using core::StammdatenPflegen;
+using core::Stammtabelle;
 
 // One edited field of a maintenance window (fields 1, 2, … after the key field 0).
 struct Feldbeschreibung {

@@ -237,7 +237,7 @@ void Textfenster::verwenden()
             texte << m_daten->wert(f.spalte).alsText();
         uebernehmen(*m_empfaenger, texte);
     }
-    close();
+    core::FensterSchliessen(this);
 }
 
 void Textfenster::closeEvent(QCloseEvent* ereignis)

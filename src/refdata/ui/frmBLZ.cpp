@@ -82,7 +82,7 @@ frmBLZ::frmBLZ(const StammdatenUmgebung& umgebung, QWidget* eltern)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rahmen);
-    const Funktionsleiste leiste = FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
+    const core::Funktionsleiste leiste = core::FunktionsleisteAnhaengen(this, layout, [this](int r) { navigieren(r); });
     m_funktion = leiste.funktion;
     QPushButton* ausfuehren = leiste.ausfuehren;
 

@@ -1,5 +1,8 @@
 #include "frmDokumententypen.h"
 
+#include "core/Nachschlagen.h"
+#include "core/ui/Meldung.h"
+
 namespace korvella::refdata {
 namespace {
 
@@ -32,6 +35,43 @@ Fensterbeschreibung fensterbeschreibung()
 frmDokumententypen::frmDokumententypen(const StammdatenUmgebung& umgebung, QWidget* eltern)
     : Stammdatenfenster(umgebung, fensterbeschreibung(), eltern)
 {
+}
+
+bool frmDokumententypen::frei(const QString& meldung)
+{
+    QString fehler;
+    bool vorhanden = false;
+    try {
+        vorhanden = core::WertVorhanden(umgebung().quelle, QStringLiteral("Dokumententypen"),
+            QStringLiteral("DokumententypID"), QStringLiteral("Dokumententyp"), feldText(1), &fehler);
+    } catch (const std::exception& f) {
+        FehlerMelden(this, f);
+        return false;
+    }
+    if (!fehler.isEmpty()) {
+        core::Meldung::fehler(this, fehler);
+        return false;
+    }
+    if (vorhanden) {
+        core::Meldung::information(this, meldung);
+        feld(1)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmDokumententypen::hinzufuegenPruefen()
+{
+    return frei(DokumententypVorhanden);
+}
+
+bool frmDokumententypen::bearbeitenPruefen()
+{
+    // Keeping the row's own name (or changing only its letter case) is no duplicate.
+    const QString eigener = daten()->wert(QStringLiteral("Dokumententyp")).alsText();
+    if (feldText(1).compare(eigener, Qt::CaseInsensitive) == 0)
+        return true;
+    return frei(DokumententypAenderungVorhanden);
 }
 
 } // namespace korvella::refdata

@@ -1,22 +1,19 @@
 #include "frmKalender.h"
 
 #include "core/Logbuch.h"
-#include "core/NummernKreise.h"
+#include "core/ui/Auswahlfeld.h"
 #include "core/ui/Formular.h"
+#include "core/ui/Funktionsleiste.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Navigation.h"
-#include "core/ui/Pflichtfelder.h"
 #include "core/ui/Statusleiste.h"
-#include "data/DbFehler.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,19 +25,48 @@
 namespace korvella::scheduling {
 namespace {
 
-const QString BitteWaehlen = QStringLiteral("Bitte wählen ...");
-const QString Hinzufuegen = QStringLiteral("Hinzufügen");
-const QString Bearbeiten = QStringLiteral("Bearbeiten");
-const QString Loeschen = QStringLiteral("Löschen");
-const QString StammdatenPflegen = QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!");
 const QString WirklichLoeschen = QStringLiteral("Datensatz wirklich aus dem System entfernen?");
 const QString ErfolgreichGeloescht = QStringLiteral("Datensatz erfolgreich gelöscht!");
 const QString Zeitformat = QStringLiteral("dd.MM.yyyy HH:mm");
+const QString Name = QStringLiteral("txt(1)");
 
-void fehlerZeigen(QWidget* fenster, const std::exception& f)
+core::Formularbeschreibung beschreibung()
 {
-    core::Meldung::fehler(
-        fenster, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
+    core::Formularfeld id;
+    id.name = QStringLiteral("txt(0)");
+    id.beschriftung = QStringLiteral("Kalender-ID:");
+    id.spalte = QStringLiteral("KalenderID");
+    id.hinweis = core::SchluesselHinweis;
+    id.nurLesen = true;
+    core::Formularfeld name;
+    name.name = Name;
+    name.beschriftung = QStringLiteral("Kalender");
+    name.art = core::Steuerart::Auswahl;
+    name.spalte = QStringLiteral("Kalender");
+    name.hinweis = QStringLiteral("Wählen Sie einen Standard-Kalender aus");
+    name.pflicht = true;
+
+    core::Formularseite kalender;
+    kalender.titel = QStringLiteral("Kalender");
+    kalender.name = QStringLiteral("pgKalender");
+    kalender.felder = {id, name};
+    kalender.funktionsleiste = true;
+    core::Formularbeschreibung b;
+    b.seitenName = QStringLiteral("tabKalender");
+    b.seiten = {kalender};
+    return b;
+}
+
+core::Stammtabelle tabelle(const QList<core::Spalte>& spalten)
+{
+    core::Stammtabelle t;
+    t.tabelle = QStringLiteral("Kalender");
+    t.schluessel = QStringLiteral("KalenderID");
+    t.nummernkreis = QStringLiteral("Kalender");
+    t.spalten = spalten;
+    // The table has one user column for both the creation and the last change.
+    t.protokoll.aenderungAnwender = QStringLiteral("Anwender");
+    return t;
 }
 
 QDateTimeEdit* zeitfeld(QWidget* eltern, const QString& name)
@@ -57,48 +83,17 @@ QDateTimeEdit* zeitfeld(QWidget* eltern, const QString& name)
 frmKalender::frmKalender(const KalenderUmgebung& umgebung, QWidget* eltern)
     : QWidget(eltern)
     , m_umgebung(umgebung)
+    , m_formular(this, beschreibung(), [this](int r) { navigieren(r); })
 {
     setObjectName(QStringLiteral("frmKalender"));
     setWindowTitle(QStringLiteral("Outlook-Kalender"));
-    m_seiten = new QTabWidget(this);
-    m_seiten->setObjectName(QStringLiteral("tabKalender"));
+    m_funktion = m_formular.funktionsleiste().funktion;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_seiten);
-
-    // Page 1: the calendars.
-    auto* kalender = new QWidget(m_seiten);
-    m_id = new QLineEdit(kalender);
-    m_id->setObjectName(QStringLiteral("txt(0)"));
-    m_id->setReadOnly(true);
-    m_id->setToolTip(QStringLiteral("Die ID, zur eindeutigen Indentifizierung wird vom Programm vergeben"));
-    m_name = new QComboBox(kalender);
-    m_name->setObjectName(QStringLiteral("txt(1)"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->setMinimumWidth(260);
-    m_name->setToolTip(QStringLiteral("Wählen Sie einen Standard-Kalender aus"));
-    m_funktion = new QComboBox(kalender);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(QStringLiteral("Bitte wählen Sie eine Funktion aus"));
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), kalender);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setAutoDefault(false);
-    auto* felder = new QGridLayout(kalender);
-    felder->addWidget(new QLabel(QStringLiteral("Kalender-ID:"), kalender), 0, 0);
-    felder->addWidget(m_id, 0, 1);
-    felder->addWidget(new QLabel(QStringLiteral("Kalender"), kalender), 1, 0);
-    felder->addWidget(m_name, 1, 1, 1, 2);
-    auto* funktion = new QHBoxLayout;
-    funktion->addWidget(m_funktion, 1);
-    funktion->addWidget(m_ausfuehren);
-    felder->addLayout(funktion, 2, 1, 1, 2);
-    felder->addWidget(core::NavigationErstellen(kalender, [this](int r) { navigieren(r); }), 3, 1, 1, 2, Qt::AlignLeft);
-    felder->setRowStretch(4, 1);
-    felder->setColumnStretch(2, 1);
-    m_seiten->addTab(kalender, QStringLiteral("Kalender"));
+    layout->addWidget(m_formular.flaeche());
+    QTabWidget* seiten = m_formular.seiten();
 
     // Page 2: the user's appointments.
-    auto* termine = new QWidget(m_seiten);
+    auto* termine = new QWidget(seiten);
     m_termine = new QTreeWidget(termine);
     m_termine->setObjectName(QStringLiteral("lvTermine"));
     m_termine->setRootIsDecorated(false);
@@ -148,10 +143,10 @@ frmKalender::frmKalender(const KalenderUmgebung& umgebung, QWidget* eltern)
     termineLayout->addWidget(m_termine, 1);
     termineLayout->addLayout(editor);
     termineLayout->addLayout(knoepfe);
-    m_seiten->addTab(termine, QStringLiteral("Meine Termine"));
+    seiten->addTab(termine, QStringLiteral("Meine Termine"));
 
     connect(m_funktion, &QComboBox::activated, this, &frmKalender::funktionGewaehlt);
-    connect(m_ausfuehren, &QPushButton::clicked, this, &frmKalender::ausfuehren);
+    connect(m_formular.funktionsleiste().ausfuehren, &QPushButton::clicked, this, &frmKalender::ausfuehren);
     connect(m_termine, &QTreeWidget::itemSelectionChanged, this, &frmKalender::terminGewaehlt);
     connect(neu, &QPushButton::clicked, this, &frmKalender::terminNeu);
     connect(speichern, &QPushButton::clicked, this, &frmKalender::terminSpeichern);
@@ -171,25 +166,22 @@ void frmKalender::Aufruf()
 void frmKalender::laden()
 {
     core::NavigationAnzeigen(this, true);
-    m_funktion->clear();
-    m_funktion->addItems({Hinzufuegen, BitteWaehlen, Bearbeiten, Loeschen});
-    m_funktion->setCurrentIndex(1);
+    core::FunktionenSetzen(m_funktion, {core::FktHinzufuegen, core::BitteWaehlen, core::FktBearbeiten, core::FktLoeschen});
     try {
-        m_verbindung = std::make_unique<data::Verbindung>(m_umgebung.quelle);
-        m_kalender = data::Recordset::Tabelle(*m_verbindung, QStringLiteral("Kalender"),
-            data::Recordset::Modus::Aenderbar, {}, {}, QStringLiteral("KalenderID"));
+        m_kalender = std::make_unique<core::Stammdaten>(m_umgebung.quelle, tabelle(m_formular.spalten()));
     } catch (const std::exception& f) {
-        fehlerZeigen(this, f);
+        core::FehlerMelden(this, f);
     }
     QStringList namen;
     if (!OutlookKalenderAnzeigen(m_umgebung.ordner, namen))
         core::Meldung::warnung(this, KeineKalenderMeldung);
-    m_name->addItems(namen);
-    if (m_kalender && m_kalender->RecordCount() > 0) {
+    if (auto* liste = qobject_cast<core::Auswahlfeld*>(m_formular.feld(Name)))
+        liste->zeilenHinzufuegen(namen);
+    if (m_kalender && m_kalender->anzahl() > 0) {
         navigieren(core::NavErster);
     } else {
-        m_name->setEditText(QString());
-        core::Meldung::fehler(this, StammdatenPflegen);
+        m_formular.textSetzen(Name, QString());
+        core::Meldung::fehler(this, core::StammdatenPflegen);
     }
     termineLaden();
     core::StatusTextSetzen(QStringLiteral("Outlook-Kalender geladen..."));
@@ -197,114 +189,114 @@ void frmKalender::laden()
 
 void frmKalender::zeigen()
 {
-    m_id->setText(m_kalender->Feld(QStringLiteral("KalenderID")).alsText());
-    m_name->setEditText(m_kalender->Feld(QStringLiteral("Kalender")).alsText());
+    m_formular.zeigen([this](const QString& spalte) { return m_kalender->wert(spalte); });
 }
 
 void frmKalender::navigieren(int richtung)
 {
-    if (m_kalender && core::DatensatzNavigieren(this, richtung, *m_kalender))
+    if (m_kalender && core::DatensatzNavigieren(this, richtung, m_kalender->datensatz()))
         zeigen();
 }
 
 void frmKalender::funktionGewaehlt(int index)
 {
-    if (m_funktion->itemText(index) == Hinzufuegen) {
-        m_id->clear();
-        m_name->setEditText(QString());
-    }
+    if (m_funktion->itemText(index) == core::FktHinzufuegen)
+        m_formular.leeren();
 }
 
 void frmKalender::ausfuehren()
 {
     const QString funktion = m_funktion->currentText();
-    if (funktion == Hinzufuegen)
+    if (funktion == core::FktHinzufuegen)
         hinzufuegen();
-    else if (funktion == Bearbeiten)
+    else if (funktion == core::FktBearbeiten)
         bearbeiten();
-    else if (funktion == Loeschen)
+    else if (funktion == core::FktLoeschen)
         loeschen();
+}
+
+void frmKalender::fehlschlag(const std::exception& fehler, const QString& beschreibung, const QString& vorgang)
+{
+    // Failures while changing the table end the command; the error log has the details.
+    core::FehlschlagProtokollieren(
+        m_umgebung.quelle, fehler, beschreibung, QStringLiteral("frmKalender.") + vorgang, m_umgebung.anwender);
 }
 
 void frmKalender::hinzufuegen()
 {
-    if (core::PflichtfelderPruefen({m_name}) || !m_kalender)
+    if (m_formular.pflichtfelderFehlen() || !m_kalender)
+        return;
+    const auto werte = m_formular.lesen();
+    if (!werte)
         return;
     try {
-        const int id = core::NummerVergeben(m_umgebung.quelle, QStringLiteral("Kalender"));
-        m_kalender->AddNew();
-        m_kalender->SetzeFeld(QStringLiteral("KalenderID"), id);
-        m_kalender->SetzeFeld(QStringLiteral("Kalender"), m_name->currentText());
-        m_kalender->SetzeFeld(QStringLiteral("DatumAnlage"), QDateTime::currentDateTime());
-        m_kalender->SetzeFeld(QStringLiteral("Anwender"), m_umgebung.anwender);
-        m_kalender->Update();
-        m_kalender->Requery();
-        if (m_kalender->FindFirst(QStringLiteral("KalenderID = :id"), {{QStringLiteral("id"), id}}))
-            zeigen();
-        core::Meldung::information(this, QStringLiteral("Kalender erfolgreich angelegt!"));
-        m_name->setEditText(QString());
+        m_kalender->hinzufuegen(*werte, m_umgebung.anwender, QDateTime::currentDateTime());
     } catch (const std::exception& f) {
-        m_kalender->CancelUpdate();
-        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Kalender konnte nicht angelegt werden"),
-            QStringLiteral("frmKalender.Hinzufuegen"), m_umgebung.anwender);
+        fehlschlag(f, QStringLiteral("Kalender konnte nicht angelegt werden"), QStringLiteral("Hinzufuegen"));
+        return;
     }
+    // The new row is the current one: show it and let the navigation lead away from it.
+    zeigen();
+    core::NavigationAbgleichen(this, m_kalender->datensatz());
+    core::Meldung::information(this, QStringLiteral("Kalender erfolgreich angelegt!"));
+    m_formular.textSetzen(Name, QString());
 }
 
 void frmKalender::bearbeiten()
 {
-    if (core::PflichtfelderPruefen({m_name}) || !m_kalender)
+    if (m_formular.pflichtfelderFehlen() || !m_kalender)
+        return;
+    if (!m_kalender->hatDatensatz()) {
+        core::Meldung::fehler(this, core::StammdatenPflegen);
+        return;
+    }
+    const auto werte = m_formular.lesen();
+    if (!werte)
         return;
     try {
-        m_kalender->Edit();
-        m_kalender->SetzeFeld(QStringLiteral("Kalender"), m_name->currentText());
-        m_kalender->SetzeFeld(QStringLiteral("DatumAenderung"), QDateTime::currentDateTime());
-        m_kalender->SetzeFeld(QStringLiteral("Anwender"), m_umgebung.anwender);
-        m_kalender->Update();
-        core::Meldung::information(this, QStringLiteral("Daten erfolgreich geändert!"));
-    } catch (const data::DbFehler& f) {
-        m_kalender->CancelUpdate();
-        if (f.nummer() == data::fehlernr::KeinAktuellerDatensatz)
-            core::Meldung::fehler(this, StammdatenPflegen);
-        else
-            core::FehlschlagProtokollieren(m_umgebung.quelle, f,
-                QStringLiteral("Kalender konnte nicht geändert werden"), QStringLiteral("frmKalender.Bearbeiten"),
-                m_umgebung.anwender);
+        m_kalender->aendern(*werte, m_umgebung.anwender, QDateTime::currentDateTime());
+    } catch (const std::exception& f) {
+        fehlschlag(f, QStringLiteral("Kalender konnte nicht geändert werden"), QStringLiteral("Bearbeiten"));
+        return;
     }
+    core::NavigationAbgleichen(this, m_kalender->datensatz());
+    core::Meldung::information(this, QStringLiteral("Daten erfolgreich geändert!"));
 }
 
 void frmKalender::loeschen()
 {
     if (!m_kalender || !core::Meldung::frage(this, WirklichLoeschen, true))
         return;
+    if (!m_kalender->hatDatensatz()) {
+        core::Meldung::fehler(this, core::StammdatenPflegen);
+        return;
+    }
+    const int position = m_kalender->datensatz().AbsolutePosition();
     try {
-        const int position = m_kalender->AbsolutePosition();
-        m_kalender->Delete();
-        core::Meldung::information(this, ErfolgreichGeloescht);
-        nachLoeschenPositionieren(position);
-    } catch (const data::DbFehler& f) {
-        if (f.nummer() == data::fehlernr::DatensatzReferenziert)
+        if (!m_kalender->loeschen()) {
             core::Meldung::fehler(this,
                 QStringLiteral("Der Datensatz kann nicht gelöscht werden, da dieser Kalender bereits verwendet wird!"));
-        else if (f.nummer() == data::fehlernr::KeinAktuellerDatensatz)
-            core::Meldung::fehler(this, StammdatenPflegen);
-        else
-            core::FehlschlagProtokollieren(m_umgebung.quelle, f,
-                QStringLiteral("Kalender konnte nicht gelöscht werden"), QStringLiteral("frmKalender.Loeschen"),
-                m_umgebung.anwender);
+            return;
+        }
+        core::Meldung::information(this, ErfolgreichGeloescht);
+        nachLoeschenPositionieren(position);
+    } catch (const std::exception& f) {
+        fehlschlag(f, QStringLiteral("Kalender konnte nicht gelöscht werden"), QStringLiteral("Loeschen"));
     }
 }
 
 void frmKalender::nachLoeschenPositionieren(int position)
 {
     // Show the row that took the deleted one's place.
-    m_kalender->Requery();
-    if (m_kalender->RecordCount() == 0) {
-        m_id->clear();
-        m_name->setEditText(QString());
-        return;
+    m_kalender->neuLesen();
+    data::Recordset& datensatz = m_kalender->datensatz();
+    if (datensatz.RecordCount() == 0) {
+        m_formular.leeren();
+    } else {
+        datensatz.SetzePosition(qBound(0, position, datensatz.RecordCount() - 1));
+        zeigen();
     }
-    m_kalender->SetzePosition(qBound(0, position, m_kalender->RecordCount() - 1));
-    zeigen();
+    core::NavigationAbgleichen(this, datensatz);
 }
 
 void frmKalender::termineLaden(int auswahl)
@@ -322,7 +314,7 @@ void frmKalender::termineLaden(int auswahl)
                 m_termine->setCurrentItem(zeile);
         }
     } catch (const std::exception& f) {
-        fehlerZeigen(this, f);
+        core::FehlerMelden(this, f);
     }
     if (!m_termine->currentItem())
         terminNeu();
@@ -395,7 +387,7 @@ void frmKalender::terminSpeichern()
     } catch (const std::exception& f) {
         core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Termin konnte nicht gespeichert werden"),
             QStringLiteral("frmKalender.TerminSpeichern"), m_umgebung.anwender);
-        fehlerZeigen(this, f);
+        core::FehlerMelden(this, f);
     }
 }
 
@@ -415,14 +407,13 @@ void frmKalender::terminLoeschen()
     } catch (const std::exception& f) {
         core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Termin konnte nicht gelöscht werden"),
             QStringLiteral("frmKalender.TerminLoeschen"), m_umgebung.anwender);
-        fehlerZeigen(this, f);
+        core::FehlerMelden(this, f);
     }
 }
 
 void frmKalender::closeEvent(QCloseEvent* ereignis)
 {
     m_kalender.reset();
-    m_verbindung.reset();
     core::StatusTextSetzen(QStringLiteral(" "));
     QWidget::closeEvent(ereignis);
 }

@@ -3,12 +3,12 @@
 #include "scheduling/Kalenderoperationen.h"
 #include "scheduling/Terminpflege.h"
 
-#include "data/Recordset.h"
+#include "core/Stammdaten.h"
+#include "core/ui/Datensatzformular.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QDateTimeEdit;
@@ -16,7 +16,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QTabWidget;
 class QTreeWidget;
 
 namespace korvella::scheduling {
@@ -46,6 +45,7 @@ private:
     void bearbeiten();
     void loeschen();
     void nachLoeschenPositionieren(int position);
+    void fehlschlag(const std::exception& fehler, const QString& beschreibung, const QString& vorgang);
 
     void termineLaden(int auswahl = 0);
     void terminGewaehlt();
@@ -56,14 +56,10 @@ private:
     int gewaehlterTermin() const;
 
     KalenderUmgebung m_umgebung;
-    std::unique_ptr<data::Verbindung> m_verbindung;
-    std::optional<data::Recordset> m_kalender;
-
-    QTabWidget* m_seiten = nullptr;
-    QLineEdit* m_id = nullptr;
-    QComboBox* m_name = nullptr;
+    std::unique_ptr<core::Stammdaten> m_kalender;
+    // Page 1, the calendars, is declared; page 2 is the appointment list with its editor.
+    core::Datensatzformular m_formular;
     QComboBox* m_funktion = nullptr;
-    QPushButton* m_ausfuehren = nullptr;
 
     QTreeWidget* m_termine = nullptr;
     QLineEdit* m_betreff = nullptr;

@@ -4,6 +4,7 @@
 #include "admin/ui/frmAnwender.h"
 #include "core/Kennwort.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include <QApplication>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void loeschen();
     void eingeschraenkterAnwender();
     void datenbankfehlerWirdGemeldet();
+    void speichernSchliesstRahmen();
 };
 
 void TestFrmAnwender::ohneKennwortAbgewiesen()
@@ -305,6 +307,23 @@ void TestFrmAnwender::datenbankfehlerWirdGemeldet()
         qPrintable(meldungen.letzterText()));
     QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Critical);
     QVERIFY(f.isVisible());
+}
+
+void TestFrmAnwender::speichernSchliesstRahmen()
+{
+    // After saving, the window goes with its frame, as the main window shows it.
+    Daten d;
+    test::MeldungsProtokoll meldungen;
+    test::MdiBereich mdi;
+    auto* f = new admin::frmAnwender(d.db.quelle(), Admin);
+    mdi.zeigen(f);
+    QCOMPARE(mdi.anzahl(), 1);
+    waehlen(*f, Grete.name);
+    kennwort(*f)->setText(QStringLiteral("Lilie"));
+    speichern(*f)->click();
+    QCOMPARE(meldungen.anzahl(), 1);
+    QTRY_COMPARE(mdi.anzahl(), 0);
+    QVERIFY(core::KennwortPruefen(d.lesen(Grete.name).hash, QStringLiteral("Lilie")));
 }
 
 QTEST_MAIN(TestFrmAnwender)

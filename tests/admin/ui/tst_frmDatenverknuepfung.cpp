@@ -4,6 +4,7 @@
 #include "admin/Datenverknuepfung.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void serverFelder();
     void serverVerknuepfen_data();
     void serverVerknuepfen();
+    void verknuepfenSchliesstRahmen();
 };
 
 void TestFrmDatenverknuepfung::laden()
@@ -239,6 +241,25 @@ void TestFrmDatenverknuepfung::serverVerknuepfen()
         QVERIFY(!meldungen.letzterText().contains(QStringLiteral("Xq7-geheim-Zz")));
         QCOMPARE(verknuepfungsfehler(db.ordner()), qint64(1));
     }
+}
+
+void TestFrmDatenverknuepfung::verknuepfenSchliesstRahmen()
+{
+    // After a successful link the window goes with its frame, as the main window shows it.
+    test::TestDatenbank db;
+    test::TestDatenbank haupt;
+    unverknuepft(db.ordner());
+    const QString ordner = QDir::cleanPath(haupt.ordner().pfad(QStringLiteral("DB"))) + u'/';
+    test::MeldungsProtokoll meldungen;
+    test::MdiBereich mdi;
+    auto* f = new admin::frmDatenverknuepfung(db.ordner(), false, [&](QWidget*, const QString&) { return ordner; });
+    mdi.zeigen(f);
+    knopf(*f, QStringLiteral("cmdDaten"))->click();
+    knopf(*f, QStringLiteral("cmdOK"))->click();
+    QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Client-Datenbank aktualisiert.")});
+    QTRY_COMPARE(mdi.anzahl(), 0);
+    QCOMPARE(core::Installationseinstellungen(db.ordner()).datenquelle().pfad, haupt.ordner().datenbankPfad());
+    unverknuepft(db.ordner());
 }
 
 QTEST_MAIN(TestFrmDatenverknuepfung)

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void leerenOderAnhaengen();
     void wertSetzen();
     void volleBankleitzahlenliste();
+    void spaltenSoBreitWieIhrText_data();
+    void spaltenSoBreitWieIhrText();
 };
 
 void TestAuswahlfeld::spaltenMitBreitenUndVerborgenen()
@@ -251,6 +254,54 @@ void TestAuswahlfeld::volleBankleitzahlenliste()
     QCOMPARE(feld.wert(), feld.aktuelleSpalte(1));
     qInfo("Bankleitzahlen: %lld Einträge, lesen %lld ms, füllen %lld ms, öffnen %lld ms, 4 Tasten %lld ms",
         static_cast<long long>(blz.zeilen.size()), lesen, fuellen, oeffnen, tippen);
+}
+
+void TestAuswahlfeld::spaltenSoBreitWieIhrText_data()
+{
+    QTest::addColumn<bool>("bankleitzahlen");
+    QTest::newRow("schmale Spalten") << false;
+    QTest::newRow("Bankleitzahlen") << true;
+}
+
+void TestAuswahlfeld::spaltenSoBreitWieIhrText()
+{
+    // An opened list shows every text of a visible column whole, whatever width the column was given.
+    QFETCH(bool, bankleitzahlen);
+    test::TestDatenbank db;
+    core::Auswahlliste liste;
+    if (bankleitzahlen) {
+        liste = core::BLZAnzeigen(db.quelle(), QStringLiteral("Administrator"));
+    } else {
+        liste.spalten = {{QStringLiteral("BLZ"), 300}, {QStringLiteral("Bank"), 600}, {QStringLiteral("BIC"), 0}};
+        liste.gebundeneSpalte = 1;
+        liste.anzeigeSpalte = 1;
+        liste.zeilen = QStringList{QStringLiteral("37020500\tBank für Sozialwirtschaft\tBFSWDE33XXX"),
+            QStringLiteral("10000000\tBundesbank\tMARKDEF1100")};
+    }
+    core::Auswahlfeld feld;
+    feld.anzeigen(liste);
+    feld.show();
+    feld.showPopup();
+    QTRY_VERIFY(feld.tabelle()->isVisible());
+    QTableView* t = feld.tabelle();
+    const QFontMetrics metrik(t->font());
+    const int rand = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    for (int i = 0; i < liste.spalten.size(); ++i) {
+        if (t->isColumnHidden(i))
+            continue;
+        int breiteste = 0;
+        QString text;
+        for (int z = 0; z < feld.count(); ++z) {
+            const int b = metrik.horizontalAdvance(feld.spalte(z, i + 1));
+            if (b > breiteste) {
+                breiteste = b;
+                text = feld.spalte(z, i + 1);
+            }
+        }
+        QVERIFY2(t->columnWidth(i) >= breiteste + rand,
+            qPrintable(QStringLiteral("%1: %2 < %3 (%4)").arg(i).arg(t->columnWidth(i)).arg(breiteste + rand).arg(text)));
+    }
+    feld.hidePopup();
 }
 
 QTEST_MAIN(TestAuswahlfeld)

@@ -26,7 +26,7 @@
 #include <memory>
 
 using namespace korvella;
-using refdata::Feldart;
+using core::Feldart;
 using refdata::Stammdatenfenster;
 
 namespace {
@@ -98,6 +98,8 @@ QString eingabe(Feldart art, int feld, const QString& wort)
     case Feldart::Betrag:
         return QStringLiteral("%1,50").arg(feld * 10 + wort.size());
     case Feldart::Text:
+    case Feldart::Datum:
+    case Feldart::JaNein:
         break;
     }
     return QStringLiteral("%1 %2").arg(wort).arg(feld);
@@ -109,8 +111,10 @@ QVariant gespeichert(Feldart art, const QString& text)
     case Feldart::Ganzzahl:
         return text.toLongLong();
     case Feldart::Betrag:
-        return refdata::BetragLesen(text).value_or(-1);
+        return core::BetragLesen(text).value_or(-1);
     case Feldart::Text:
+    case Feldart::Datum:
+    case Feldart::JaNein:
         break;
     }
     return text;
@@ -143,23 +147,63 @@ private Q_SLOTS:
     void leereTabelle();
     void beitragOhneNeuLesen();
     void speicherfehlerGemeldet();
+    void dokumententypDoppelt();
     void nummerkreise();
 };
 
 void TestFrmStammdaten::grundmuster_data()
 {
+    // What the user reads, written out: caption, the message of each save, the delete question,
+    // how many required fields an empty add misses, and whether a delete empties the fields.
     QTest::addColumn<QString>("name");
-    for (const char* n : {"frmAnreden", "frmBerufe", "frmBranchen", "frmBeitraege", "frmEinzugsermaechtigung",
-             "frmErloeskonten", "frmAufwendungen", "frmPlanungstypen", "frmDokumententypen"})
-        QTest::newRow(n) << QString::fromLatin1(n);
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<QString>("angelegt");
+    QTest::addColumn<QString>("geaendert");
+    QTest::addColumn<QString>("frage");
+    QTest::addColumn<QString>("geloescht");
+    QTest::addColumn<int>("fehlend");
+    QTest::addColumn<bool>("leertNachLoeschen");
+    const auto t = [](const char* text) { return QString::fromUtf8(text); };
+    const QString gespeichert = QStringLiteral("Daten erfolgreich gespeichert!");
+    const QString angelegt = QStringLiteral("Daten erfolgreich angelegt!");
+    const QString geaendert = QStringLiteral("Daten erfolgreich geändert!");
+    const QString frage = QStringLiteral("Datensatz aus dem System wirklich entfernen?");
+    const QString entfernt = QStringLiteral("Daten wurden aus dem System entfernt!");
+    QTest::newRow("frmAnreden") << t("frmAnreden") << t("Anreden") << gespeichert << geaendert << QString() << entfernt << 1
+                                << true;
+    QTest::newRow("frmBerufe") << t("frmBerufe") << t("Berufe") << t("Daten erfolgreich angehängt!") << geaendert << frage
+                               << entfernt << 1 << true;
+    QTest::newRow("frmBranchen") << t("frmBranchen") << t("Branchen") << t("Branche erfolgreich angelegt!") << geaendert
+                                 << t("Datensatz wirklich aus dem System entfernen?")
+                                 << t("Datensatz erfolgreich gelöscht!") << 1 << false;
+    QTest::newRow("frmBeitraege") << t("frmBeitraege") << t("Beiträge") << angelegt << geaendert << frage << entfernt << 2
+                                  << true;
+    QTest::newRow("frmEinzugsermaechtigung") << t("frmEinzugsermaechtigung") << t("Einzugsermächtigungen") << angelegt
+                                             << geaendert << frage << entfernt << 2 << true;
+    QTest::newRow("frmErloeskonten") << t("frmErloeskonten") << t("Erlöskonten") << QString() << geaendert
+                                     << t("Erlöskonto: %1 wirklich löschen?") << QString() << 1 << true;
+    QTest::newRow("frmAufwendungen") << t("frmAufwendungen") << t("Aufwendungen") << gespeichert << geaendert << QString()
+                                     << entfernt << 1 << true;
+    QTest::newRow("frmPlanungstypen") << t("frmPlanungstypen") << t("Planungstypen") << angelegt << geaendert << frage
+                                      << entfernt << 1 << true;
+    QTest::newRow("frmDokumententypen") << t("frmDokumententypen") << t("Dokumententypen") << angelegt << geaendert
+                                        << frage << entfernt << 1 << true;
 }
 
 void TestFrmStammdaten::grundmuster()
 {
     QFETCH(QString, name);
+    QFETCH(QString, titel);
+    QFETCH(QString, angelegt);
+    QFETCH(QString, geaendert);
+    QFETCH(QString, frage);
+    QFETCH(QString, geloescht);
+    QFETCH(int, fehlend);
+    QFETCH(bool, leertNachLoeschen);
     test::TestDatenbank db;
     test::MeldungsProtokoll meldungen;
     auto f = fenster(name, db);
+    // The description gives the table and its fields; the texts checked come from the data table.
     const refdata::Fensterbeschreibung& b = f->beschreibung();
     const QString tabelle = b.tabelle.tabelle;
     const QString schluessel = b.tabelle.schluessel;
@@ -171,7 +215,7 @@ void TestFrmStammdaten::grundmuster()
     const int vorher = anzahl(db, tabelle);
 
     f->Aufruf();
-    QCOMPARE(f->windowTitle(), b.titel);
+    QCOMPARE(f->windowTitle(), titel);
     QCOMPARE(
         f->findChild<QComboBox*>(QStringLiteral("cmbFunktion"))->currentText(), QStringLiteral("Bitte wählen ..."));
     QVERIFY(f->findChild<QLineEdit*>(QStringLiteral("txt(0)"))->isReadOnly());
@@ -183,16 +227,13 @@ void TestFrmStammdaten::grundmuster()
     for (int i = 1; i <= b.felder.size(); ++i)
         QCOMPARE(text(f.get(), i), b.felder[i - 1].leer);
     ausfuehren(f.get(), QStringLiteral("Hinzufügen"));
-    int leer = 0;
-    for (int i : b.pflichtHinzufuegen)
-        leer += b.felder[i - 1].leer.isEmpty() ? 1 : 0;
-    QCOMPARE(meldungen.texte(), QStringList{core::PflichtfelderMeldung(leer)});
+    QCOMPARE(meldungen.texte(), QStringList{core::PflichtfelderMeldung(fehlend)});
     QCOMPARE(anzahl(db, tabelle), vorher);
     meldungen.leeren();
     for (int i = 1; i <= b.felder.size(); ++i)
         setzen(f.get(), i, eingabe(b.felder[i - 1].art, i, QStringLiteral("Neu")));
     f->findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
-    QCOMPARE(meldungen.texte(), b.meldungHinzugefuegt.isEmpty() ? QStringList() : QStringList{b.meldungHinzugefuegt});
+    QCOMPARE(meldungen.texte(), angelegt.isEmpty() ? QStringList() : QStringList{angelegt});
     QCOMPARE(anzahl(db, tabelle), vorher + 1);
     data::Ergebnis e = zeilen(db, auswahl);
     const auto& neu = e.zeilen.back();
@@ -231,7 +272,7 @@ void TestFrmStammdaten::grundmuster()
     for (int i = 1; i <= b.felder.size(); ++i)
         setzen(f.get(), i, eingabe(b.felder[i - 1].art, i + 1, QStringLiteral("Geändert")));
     ausfuehren(f.get(), QStringLiteral("Bearbeiten"));
-    QCOMPARE(meldungen.texte(), QStringList{b.meldungGeaendert});
+    QCOMPARE(meldungen.texte(), QStringList{geaendert});
     QCOMPARE(text(f.get(), 0), neuerSchluessel);
     e = zeilen(db, auswahl);
     QCOMPARE(int(e.zeilen.size()), vorher + 1);
@@ -244,19 +285,21 @@ void TestFrmStammdaten::grundmuster()
 
     // Delete it, with the question where the window asks one.
     meldungen.leeren();
-    if (!b.frageLoeschen.isEmpty())
+    if (!frage.isEmpty())
         meldungen.antwortenMit(QMessageBox::Yes);
     ausfuehren(f.get(), QStringLiteral("Löschen"));
     QStringList erwartet;
-    if (!b.frageLoeschen.isEmpty())
-        erwartet << b.frageLoeschen.arg(eingabe(b.felder[0].art, 2, QStringLiteral("Geändert")));
-    if (!b.meldungGeloescht.isEmpty())
-        erwartet << b.meldungGeloescht;
+    if (!frage.isEmpty())
+        erwartet << (frage.contains(QStringLiteral("%1"))
+                ? frage.arg(eingabe(b.felder[0].art, 2, QStringLiteral("Geändert")))
+                : frage);
+    if (!geloescht.isEmpty())
+        erwartet << geloescht;
     QCOMPARE(meldungen.texte(), erwartet);
-    if (!b.frageLoeschen.isEmpty())
+    if (!frage.isEmpty())
         QCOMPARE(meldungen.meldungen()[0].vorgabe, QMessageBox::No);
     QCOMPARE(anzahl(db, tabelle), vorher);
-    QCOMPARE(text(f.get(), 0).isEmpty(), b.nachLoeschenLeeren);
+    QCOMPARE(text(f.get(), 0).isEmpty(), leertNachLoeschen);
     f->close();
 }
 
@@ -506,22 +549,71 @@ void TestFrmStammdaten::beitragOhneNeuLesen()
 
 void TestFrmStammdaten::speicherfehlerGemeldet()
 {
-    // A document type exists only once; the refused save is reported, not passed over.
+    // A number range set back hands out a key that is taken; the refused save is reported, not
+    // passed over.
     test::TestDatenbank db;
+    db.verbindung().Ausfuehren(
+        QStringLiteral("INSERT INTO Dokumententypen (DokumententypID, Dokumententyp) VALUES (1, 'Satzung')"));
     test::MeldungsProtokoll meldungen;
     refdata::frmDokumententypen f({db.quelle(), Anwender});
     f.Aufruf();
+    QCOMPARE(text(&f, 0), QStringLiteral("1"));
     waehlen(&f, QStringLiteral("Hinzufügen"));
     setzen(&f, 1, QStringLiteral("Vertrag"));
-    f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
     meldungen.leeren();
-    setzen(&f, 1, QStringLiteral("Vertrag"));
     f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
     QCOMPARE(meldungen.anzahl(), 1);
     QVERIFY(meldungen.letzterText().startsWith(QStringLiteral("Fehler ist aufgetreten: \r\n")));
     QCOMPARE(meldungen.meldungen()[0].titel, QStringLiteral("FEHLER"));
     QCOMPARE(anzahl(db, QStringLiteral("Dokumententypen")), 1);
-    QCOMPARE(text(&f, 0), QStringLiteral("1"));
+}
+
+void TestFrmStammdaten::dokumententypDoppelt()
+{
+    // A name that is there already is refused in plain words before a number is drawn.
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    refdata::frmDokumententypen f({db.quelle(), Anwender});
+    f.Aufruf();
+    const auto nummer = [&db] {
+        return db.verbindung()
+            .Abfragen(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'DokuTyp'"))
+            .zeilen[0][0]
+            .alsGanzzahl();
+    };
+    waehlen(&f, QStringLiteral("Hinzufügen"));
+    setzen(&f, 1, QStringLiteral("Vertrag"));
+    f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
+    QCOMPARE(anzahl(db, QStringLiteral("Dokumententypen")), 1);
+    const qint64 gezogen = nummer();
+
+    for (const QString& name : {QStringLiteral("Vertrag"), QStringLiteral("vertrag")}) {
+        meldungen.leeren();
+        setzen(&f, 1, name);
+        f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
+        QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Dieser Dokumententyp wurde schon angelegt!")});
+        QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Information);
+        QCOMPARE(nummer(), gezogen);
+        QCOMPARE(anzahl(db, QStringLiteral("Dokumententypen")), 1);
+    }
+
+    // A second type may not be renamed to the first; keeping its own name is no duplicate.
+    setzen(&f, 1, QStringLiteral("Rechnung"));
+    f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
+    QCOMPARE(anzahl(db, QStringLiteral("Dokumententypen")), 2);
+    meldungen.leeren();
+    setzen(&f, 1, QStringLiteral("Vertrag"));
+    ausfuehren(&f, QStringLiteral("Bearbeiten"));
+    QCOMPARE(meldungen.texte(),
+        QStringList{QStringLiteral("Änderung nicht möglich, da dieser Dokumententyp schon vorhanden ist!")});
+    meldungen.leeren();
+    setzen(&f, 1, QStringLiteral("Rechnung"));
+    ausfuehren(&f, QStringLiteral("Bearbeiten"));
+    QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Daten erfolgreich geändert!")});
+    QCOMPARE(zeilen(db, QStringLiteral("SELECT Dokumententyp FROM Dokumententypen ORDER BY DokumententypID"))
+                 .zeilen[1][0]
+                 .alsText(),
+        QStringLiteral("Rechnung"));
 }
 
 void TestFrmStammdaten::nummerkreise()

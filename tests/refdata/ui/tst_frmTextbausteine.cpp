@@ -4,6 +4,7 @@
 #include "refdata/ui/frmBausteine.h"
 #include "refdata/ui/frmKopfFusstexte.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include "core/ui/Pflichtfelder.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void entfernen();
     void bausteinPflichtfeld();
     void auswahlModus();
+    void verwendenSchliesstRahmen_data();
+    void verwendenSchliesstRahmen();
 };
 
 void TestFrmTextbausteine::kopfFusstexteHinzufuegenUndBearbeiten()
@@ -203,6 +206,38 @@ void TestFrmTextbausteine::auswahlModus()
     knopf(&k, QStringLiteral("cmdVerwenden"))->click();
     QCOMPARE(empfaenger.erhalten, (QStringList{QStringLiteral("Kopf"), QStringLiteral("Fuß")}));
     QVERIFY(!k.isVisible());
+    QCOMPARE(meldungen.anzahl(), 0);
+}
+
+void TestFrmTextbausteine::verwendenSchliesstRahmen_data()
+{
+    QTest::addColumn<bool>("kopfFuss");
+    QTest::newRow("frmBausteine") << false;
+    QTest::newRow("frmKopfFusstexte") << true;
+}
+
+void TestFrmTextbausteine::verwendenSchliesstRahmen()
+{
+    // "&Verwenden" hands the text over and closes the window with its frame.
+    QFETCH(bool, kopfFuss);
+    test::TestDatenbank db;
+    db.verbindung().Ausfuehren(QStringLiteral("INSERT INTO Textbausteine (Baustein) VALUES ('Beratung')"));
+    db.verbindung().Ausfuehren(QStringLiteral("INSERT INTO KopfFusstexte (Kopftext, Fusstext) VALUES ('Kopf', 'Fuß')"));
+    test::MeldungsProtokoll meldungen;
+    Empfaenger empfaenger;
+    test::MdiBereich mdi;
+    refdata::Textfenster* f = nullptr;
+    if (kopfFuss)
+        f = new refdata::frmKopfFusstexte({db.quelle(), Anwender}, &empfaenger);
+    else
+        f = new refdata::frmBausteine({db.quelle(), Anwender}, &empfaenger);
+    mdi.zeigen(f);
+    f->Aufruf(QStringLiteral("Verwenden"));
+    knopf(f, QStringLiteral("cmdVerwenden"))->click();
+    const QStringList erwartet
+        = kopfFuss ? QStringList{QStringLiteral("Kopf"), QStringLiteral("Fuß")} : QStringList{QStringLiteral("Beratung")};
+    QCOMPARE(empfaenger.erhalten, erwartet);
+    QTRY_COMPARE(mdi.anzahl(), 0);
     QCOMPARE(meldungen.anzahl(), 0);
 }
 

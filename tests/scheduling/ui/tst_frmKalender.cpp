@@ -7,6 +7,7 @@
 #include "support/TestDatenbank.h"
 #include "support/ui/MeldungsProtokoll.h"
 
+#include "core/ui/Feldstil.h"
 #include "core/ui/Pflichtfelder.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void hinzufuegenBearbeitenLoeschen();
     void verwendeterKalender();
     void navigieren();
+    void nachHinzufuegen();
     void termineVerwalten();
 
 private:
@@ -216,6 +218,53 @@ void TestFrmKalender::navigieren()
     ausfuehren(&f, QStringLiteral("Löschen"));
     QCOMPARE(name(&f)->currentText(), QStringLiteral("K3"));
     QCOMPARE(meldungen.anzahl(), 2);
+}
+
+void TestFrmKalender::nachHinzufuegen()
+{
+    // The new row is the last: the way back is open at once, the way forward closed.
+    test::TestDatenbank db;
+    auto v = db.verbindung();
+    for (int i = 1; i <= 2; ++i)
+        v.Ausfuehren(QStringLiteral("INSERT INTO Kalender (KalenderID, Kalender) VALUES (:i, :n)"),
+            {{"i", i}, {"n", QStringLiteral("K%1").arg(i)}});
+    v.Ausfuehren(QStringLiteral("UPDATE NummernKreise SET Wert = 2 WHERE Schluessel = 'Kalender'"));
+    test::MeldungsProtokoll meldungen;
+    scheduling::frmKalender f(umgebung(db));
+    f.Aufruf();
+    const auto knopf = [&](int i) { return f.findChild<QPushButton*>(QStringLiteral("cmdNav(%1)").arg(i)); };
+    QVERIFY(!knopf(0)->isEnabled());
+
+    // The fields and the function row follow each other in tab order.
+    const QStringList namen{QStringLiteral("txt(0)"), QStringLiteral("txt(1)"), QStringLiteral("cmbFunktion"),
+        QStringLiteral("cmdAusfuehren")};
+    QStringList folge;
+    QWidget* w = id(&f);
+    do {
+        if (namen.contains(w->objectName()) && !folge.contains(w->objectName()))
+            folge << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != id(&f));
+    QCOMPARE(folge, namen);
+
+    // A required field marked empty loses the mark once it is filled.
+    ausfuehren(&f, QStringLiteral("Hinzufügen"));
+    QCOMPARE(meldungen.texte(), QStringList{core::PflichtfelderMeldung(1)});
+    QCOMPARE(core::Hintergrund(name(&f)), core::FarbePflichtfeldLeer);
+    name(&f)->setEditText(QStringLiteral("Neu"));
+    QCOMPARE(core::Hintergrund(name(&f)), core::Fensterfarbe());
+
+    meldungen.leeren();
+    f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
+    QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Kalender erfolgreich angelegt!")});
+    QCOMPARE(id(&f)->text(), QStringLiteral("3"));
+    QVERIFY(knopf(0)->isEnabled());
+    QVERIFY(knopf(1)->isEnabled());
+    QVERIFY(!knopf(2)->isEnabled());
+    QVERIFY(!knopf(3)->isEnabled());
+    knopf(1)->click();
+    QCOMPARE(id(&f)->text(), QStringLiteral("2"));
+    QCOMPARE(name(&f)->currentText(), QStringLiteral("K2"));
 }
 
 void TestFrmKalender::termineVerwalten()

@@ -1,6 +1,6 @@
-// The reference-table service: value conversion, key issue, save, delete and the in-use refusal.
+// The record-table service: value conversion, key issue, save, delete and the in-use refusal.
 
-#include "refdata/Stammdaten.h"
+#include "core/Stammdaten.h"
 #include "support/TestDatenbank.h"
 
 #include "data/DbFehler.h"
@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace korvella;
-using refdata::Feldart;
+using core::Feldart;
 
 class TestStammdaten : public QObject {
     Q_OBJECT
@@ -22,9 +22,9 @@ private Q_SLOTS:
     void loeschenVerwendeterZeile();
 
 private:
-    static refdata::Stammtabelle anreden()
+    static core::Stammtabelle anreden()
     {
-        refdata::Stammtabelle t;
+        core::Stammtabelle t;
         t.tabelle = QStringLiteral("Anreden");
         t.schluessel = QStringLiteral("AnredeID");
         t.nummernkreis = QStringLiteral("Anrede");
@@ -53,6 +53,14 @@ void TestStammdaten::spaltenwert_data()
     QTest::newRow("Betrag Tausender") << betrag << QStringLiteral("1.234") << true << QVariant(1234.0);
     QTest::newRow("Betrag Anzeigeform") << betrag << QStringLiteral("35,0000 €") << true << QVariant(35.0);
     QTest::newRow("Betrag Wort") << betrag << QStringLiteral("teuer") << false << QVariant();
+    const int datum = int(Feldart::Datum), janein = int(Feldart::JaNein);
+    QTest::newRow("Datum") << datum << QStringLiteral(" 24.05.1965 ") << true << QVariant(QDate(1965, 5, 24));
+    QTest::newRow("Datum leer ist Null") << datum << QString() << true << QVariant();
+    QTest::newRow("Datum ohne Jahrhundert") << datum << QStringLiteral("24.05.65") << false << QVariant();
+    QTest::newRow("Datum 31. Februar") << datum << QStringLiteral("31.02.2020") << false << QVariant();
+    QTest::newRow("Ja") << janein << QStringLiteral("1") << true << QVariant(true);
+    QTest::newRow("Nein") << janein << QStringLiteral("0") << true << QVariant(false);
+    QTest::newRow("Ja/Nein aus Wort") << janein << QStringLiteral("ja") << false << QVariant();
 }
 
 void TestStammdaten::spaltenwert()
@@ -61,7 +69,7 @@ void TestStammdaten::spaltenwert()
     QFETCH(QString, text);
     QFETCH(bool, gueltig);
     QFETCH(QVariant, wert);
-    const auto w = refdata::Spaltenwert(static_cast<Feldart>(art), text);
+    const auto w = core::Spaltenwert(static_cast<Feldart>(art), text);
     QCOMPARE(w.has_value(), gueltig);
     if (gueltig)
         QCOMPARE(w->alsVariant(), wert);
@@ -71,14 +79,14 @@ void TestStammdaten::naechsterSchluessel()
 {
     test::TestDatenbank db;
     data::Verbindung v = db.verbindung();
-    QCOMPARE(refdata::NaechsterSchluessel(v, QStringLiteral("erloeskonten"), QStringLiteral("ErloeskontoID")), 1);
+    QCOMPARE(core::NaechsterSchluessel(v, QStringLiteral("erloeskonten"), QStringLiteral("ErloeskontoID")), 1);
     for (int id : {1, 2, 5})
         v.Ausfuehren(QStringLiteral("INSERT INTO Erloeskonten (ErloeskontoID, Erloeskonto) VALUES (:id, :k)"),
             {{QStringLiteral("id"), id}, {QStringLiteral("k"), 8400 + id}});
-    QCOMPARE(refdata::NaechsterSchluessel(v, QStringLiteral("Erloeskonten"), QStringLiteral("ErloeskontoID")), 6);
+    QCOMPARE(core::NaechsterSchluessel(v, QStringLiteral("Erloeskonten"), QStringLiteral("ErloeskontoID")), 6);
     // Names outside the catalogue never reach the SQL text.
     QVERIFY_THROWS_EXCEPTION(data::DbFehler,
-        refdata::NaechsterSchluessel(v, QStringLiteral("Erloeskonten; DROP TABLE Anreden"), QStringLiteral("x")));
+        core::NaechsterSchluessel(v, QStringLiteral("Erloeskonten; DROP TABLE Anreden"), QStringLiteral("x")));
 }
 
 void TestStammdaten::hinzufuegenAendernMitNummernkreis()
@@ -86,7 +94,7 @@ void TestStammdaten::hinzufuegenAendernMitNummernkreis()
     test::TestDatenbank db;
     db.verbindung().Ausfuehren(QStringLiteral("UPDATE NummernKreise SET Wert = 12 WHERE Schluessel = 'Anrede'"));
     const QDateTime jetzt(QDate(2026, 3, 4), QTime(10, 30));
-    refdata::Stammdaten d(db.quelle(), anreden());
+    core::Stammdaten d(db.quelle(), anreden());
     QCOMPARE(d.anzahl(), 3);
     QCOMPARE(d.schluesselwert().alsGanzzahl(), qint64(1));
 
@@ -112,7 +120,7 @@ void TestStammdaten::ohneNeuLesenBleibtNeueZeileAktuell()
     // A window that saves without reading its table again must still stand on the new row, or its
     // next edit would overwrite the row it showed before.
     test::TestDatenbank db;
-    refdata::Stammdaten d(db.quelle(), anreden());
+    core::Stammdaten d(db.quelle(), anreden());
     d.hinzufuegen({data::Wert(QStringLiteral("Dr."))}, QStringLiteral("Erika"), QDateTime::currentDateTime(), false);
     QCOMPARE(d.schluesselwert().alsGanzzahl(), qint64(4));
     d.aendern({data::Wert(QStringLiteral("Dres."))}, QStringLiteral("Erika"), QDateTime::currentDateTime(), false);
@@ -126,7 +134,7 @@ void TestStammdaten::loeschenVerwendeterZeile()
 {
     test::TestDatenbank db;
     db.verbindung().Ausfuehren(QStringLiteral("INSERT INTO Mitgliederstamm (MitgliederID, AnredeID) VALUES (1, 2)"));
-    refdata::Stammdaten d(db.quelle(), anreden());
+    core::Stammdaten d(db.quelle(), anreden());
     d.datensatz().MoveNext();
     QCOMPARE(d.loeschen(), false);
     QCOMPARE(d.schluesselwert().alsGanzzahl(), qint64(2));

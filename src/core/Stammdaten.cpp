@@ -1,11 +1,12 @@
 #include "Stammdaten.h"
 
-#include "core/NummernKreise.h"
+#include "NummernKreise.h"
 #include "data/DbFehler.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
-namespace korvella::refdata {
+namespace korvella::core {
 
 bool IstGanzzahl(const QString& text)
 {
@@ -50,6 +51,20 @@ std::optional<data::Wert> Spaltenwert(Feldart art, const QString& text)
             return std::nullopt;
         return data::Wert(*betrag);
     }
+    case Feldart::Datum: {
+        if (text.trimmed().isEmpty())
+            return data::Wert();
+        const QDate datum = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+        if (!datum.isValid())
+            return std::nullopt;
+        return data::Wert(datum);
+    }
+    case Feldart::JaNein:
+        if (text == u"1")
+            return data::Wert(true);
+        if (text.isEmpty() || text == u"0")
+            return data::Wert(false);
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -131,7 +146,7 @@ data::Wert Stammdaten::hinzufuegen(
     data::Wert schluessel;
     switch (m_tabelle.vergabe) {
     case Schluesselvergabe::Nummernkreis:
-        schluessel = core::NummerVergeben(m_quelle, m_tabelle.nummernkreis, 1);
+        schluessel = NummerVergeben(m_quelle, m_tabelle.nummernkreis, 1);
         break;
     case Schluesselvergabe::HoechsterPlusEins:
         schluessel = NaechsterSchluessel(*m_verbindung, m_tabelle.tabelle, m_tabelle.schluessel);
@@ -205,4 +220,4 @@ void Stammdaten::neuLesen()
     m_datensatz->Requery();
 }
 
-} // namespace korvella::refdata
+} // namespace korvella::core

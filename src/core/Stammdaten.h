@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-namespace korvella::refdata {
+namespace korvella::core {
 
-// What kind of value a column of a reference table holds, as far as the windows must convert it.
-enum class Feldart { Text, Ganzzahl, Betrag };
+// What kind of value a column of a record table holds, as far as the windows must convert it.
+enum class Feldart { Text, Ganzzahl, Betrag, Datum, JaNein };
 
 struct Spalte {
     Spalte(QString n, Feldart a = Feldart::Text)
@@ -42,7 +42,7 @@ struct Protokollspalten {
     bool nurDatum = false; // the dates without time of day
 };
 
-// One reference table as the maintenance windows keep it.
+// One table as the record windows keep it.
 struct Stammtabelle {
     QString tabelle;
     QString schluessel; // key column; "" for Schluesselvergabe::Ohne
@@ -53,14 +53,16 @@ struct Stammtabelle {
 };
 
 inline const QString NurNummerischeWerte = QStringLiteral("Es sind nur nummerische Werte erlaubt!");
+inline const QString KeinGueltigesDatum = QStringLiteral("Bitte geben Sie ein gültiges Datum (TT.MM.JJJJ) ein!");
 
 // A whole number as a user types it: optional sign, digits, surrounding blanks.
 bool IstGanzzahl(const QString& text);
 // A typed amount: German ("1.234,50", "35,00 €") or with a decimal point ("0.00"); nullopt when it
 // is no number.
 std::optional<double> BetragLesen(const QString& text);
-// The value a field's text is stored as: text as typed; numbers converted, an empty number text as
-// Null. nullopt when the text is no number of that kind.
+// The value a field's text is stored as: text as typed; numbers and dates ("DD.MM.YYYY")
+// converted, an empty number or date text as Null; "1"/"0" for yes/no. nullopt when the text is no
+// value of that kind.
 std::optional<data::Wert> Spaltenwert(Feldart art, const QString& text);
 
 // The highest key of the table plus one; 1 in an empty table. Table and column are checked
@@ -70,7 +72,7 @@ int NaechsterSchluessel(data::Verbindung& verbindung, const QString& tabelle, co
 // A delete the database refuses because other rows refer to the row.
 bool IstInVerwendung(const std::exception& fehler);
 
-// A reference table kept open from a window's load to its close: an updatable record set with a
+// A record table kept open from a window's load to its close: an updatable record set with a
 // current row, in key order (stored order for tables without a program key). Failures reach the
 // caller as DbFehler; a failed save leaves the set as it was.
 class Stammdaten {
@@ -109,4 +111,4 @@ private:
     std::optional<data::Recordset> m_datensatz;
 };
 
-} // namespace korvella::refdata
+} // namespace korvella::core
