@@ -67,6 +67,11 @@ frmDatenverknuepfung::frmDatenverknuepfung(
     m_daten->setObjectName(QStringLiteral("cmdDaten"));
     m_daten->setToolTip(QStringLiteral("Ordner der Serverdatenbank auswählen"));
     m_daten->setFixedWidth(m_daten->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    m_schluessel = new QLineEdit(this);
+    m_schluessel->setObjectName(QStringLiteral("txtSchluessel"));
+    m_schluessel->setEchoMode(QLineEdit::Password);
+    m_schluessel->setToolTip(QStringLiteral("Datenbankschlüssel der freigegebenen Datei (korvella.ini des Ordners, "
+                                            "aus dem sie stammt); leer: der Schlüssel dieses Arbeitsplatzes"));
 
     m_rechner = new QLineEdit(this);
     m_rechner->setObjectName(QStringLiteral("txtRechner"));
@@ -114,11 +119,15 @@ frmDatenverknuepfung::frmDatenverknuepfung(
     layout->addWidget(m_serverziel);
     layout->addWidget(beschriftung(QStringLiteral("Die Serverdatenbank befindet sich im Verzeichnis:"), this));
     layout->addLayout(ordnerZeile);
+    auto* schluesselFelder = new QFormLayout;
+    schluesselFelder->addRow(QStringLiteral("Schlüssel der Datenbankdatei:"), m_schluessel);
+    layout->addLayout(schluesselFelder);
     layout->addWidget(server);
     layout->addLayout(knoepfe);
     setTabOrder(m_dateiziel, m_serverziel);
     setTabOrder(m_serverziel, m_daten);
-    setTabOrder(m_daten, m_rechner);
+    setTabOrder(m_daten, m_schluessel);
+    setTabOrder(m_schluessel, m_rechner);
     setTabOrder(m_rechner, m_port);
     setTabOrder(m_port, m_datenbank);
     setTabOrder(m_datenbank, m_benutzer);
@@ -185,6 +194,7 @@ void frmDatenverknuepfung::zielartGewechselt()
 {
     const bool server = serverGewaehlt();
     m_daten->setEnabled(!server);
+    m_schluessel->setEnabled(!server);
     for (QWidget* feld : std::initializer_list<QWidget*>{m_rechner, m_port, m_datenbank, m_benutzer, m_kennwort})
         feld->setEnabled(server);
     if (server) {
@@ -232,7 +242,15 @@ void frmDatenverknuepfung::verknuepfen()
             : m_kennwort->text();
         ziel = data::Datenquelle::server(m_ziel->text(), kennwort);
     } else {
-        ziel = data::Datenquelle::eingebettet(m_ziel->text(), einstellungen.datenbankKennwort());
+        // A shared file has the key of the data root it was made in; an empty field keeps the key
+        // stored with an earlier link to a file, else this workstation's own key.
+        QString schluessel = m_schluessel->text();
+        if (schluessel.isEmpty() && !m_gespeicherteDatei.isEmpty()
+            && einstellungen.wert(QStringLiteral("Server/Url")).toString().isEmpty())
+            schluessel = einstellungen.wert(QStringLiteral("Server/Kennwort")).toString();
+        if (schluessel.isEmpty())
+            schluessel = einstellungen.datenbankKennwort();
+        ziel = data::Datenquelle::eingebettet(m_ziel->text(), schluessel);
     }
     try {
         core::Sanduhr sanduhr;
@@ -253,6 +271,7 @@ void frmDatenverknuepfung::verknuepfen()
         return;
     }
     m_kennwort->clear();
+    m_schluessel->clear();
     core::Meldung::information(this, VerknuepfungAktualisiertMeldung);
     core::FensterSchliessen(this);
 }

@@ -48,6 +48,7 @@ private:
     QLineEdit* m_datenbank = nullptr;
     QLineEdit* m_benutzer = nullptr;
     QLineEdit* m_kennwort = nullptr;
+    QLineEdit* m_schluessel = nullptr;
     QPushButton* m_ok = nullptr;
     QString m_gespeicherteDatei;
     bool m_kennwortGespeichert = false;
