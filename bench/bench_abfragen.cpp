@@ -6,6 +6,7 @@
 
 #include "admin/Datenbestand.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
     admin::InitOptionen optionen;
     optionen.demo = true;
+    optionen.beispieldaten = demo::DemoDatenAnlegen;
     optionen.mitglieder = mitglieder;
     QElapsedTimer uhr;
     uhr.start();

@@ -5,6 +5,7 @@
 #include "admin/Datenbestand.h"
 #include "data/DbFehler.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 #include "platform/Handbuch.h"
 
 #include <QFileInfo>
@@ -41,6 +42,7 @@ int init(const Argumente& a)
 {
     admin::InitOptionen o;
     o.demo = a.hat(QStringLiteral("demo"));
+    o.beispieldaten = demo::DemoDatenAnlegen;
     o.ueberschreiben = a.hat(QStringLiteral("force"));
     o.adminKennwort = a.wert(QStringLiteral("kennwort"));
     o.blzDatei = a.wert(QStringLiteral("blz-datei"));

@@ -7,6 +7,7 @@
 #include "admin/ServerDatenbank.h"
 #include "admin/ServerUmzug.h"
 #include "data/DbFehler.h"
+#include "demo/DemoDaten.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,7 @@ int serverInit(const Argumente& a)
     const QString url = serverUrl(a, QStringLiteral("url"));
     admin::InitOptionen o;
     o.demo = a.hat(QStringLiteral("demo"));
+    o.beispieldaten = demo::DemoDatenAnlegen;
     if (a.hat(QStringLiteral("mitglieder"))) {
         bool ok = false;
         o.mitglieder = a.wert(QStringLiteral("mitglieder")).toInt(&ok);

@@ -9,6 +9,7 @@
 #include "admin/ServerUmzug.h"
 #include "admin/ServerWartung.h"
 #include "data/DbFehler.h"
+#include "demo/DemoDaten.h"
 
 #include <QFile>
 #include <QProcess>
@@ -256,6 +257,7 @@ void TestServer::umzugKopiertAllesUndZaehltNach()
     const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
     admin::InitOptionen o;
     o.demo = true;
+    o.beispieldaten = demo::DemoDatenAnlegen;
     o.mitglieder = 25;
     admin::DatenbestandAnlegen(ordner, o);
     data::Verbindung lokal(core::Installationseinstellungen(ordner).datenquelle());
