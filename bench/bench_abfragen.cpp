@@ -11,6 +11,7 @@
 #include "admin/Datenbestand.h"
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -152,6 +153,7 @@ int main(int argc, char** argv)
     const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
     admin::InitOptionen optionen;
     optionen.demo = true;
+    optionen.beispieldaten = demo::DemoDatenAnlegen;
     optionen.mitglieder = mitglieder;
     QElapsedTimer uhr;
     uhr.start();

@@ -6,6 +6,7 @@
 
 #include "admin/Datenbestand.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 #include "output/BerichtKatalog.h"
 #include "platform/BerichtSatz.h"
 #include "platform/BerichtZeichnen.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     if (kind == 0) {
         admin::InitOptionen o;
         o.demo = true;
+        o.beispieldaten = demo::DemoDatenAnlegen;
         o.mitglieder = Mitglieder;
         admin::DatenbestandAnlegen(ordner, o);
         _exit(0);

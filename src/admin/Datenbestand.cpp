@@ -1,7 +1,6 @@
 #include "Datenbestand.h"
 
 #include "Bankleitzahlen.h"
-#include "DemoDaten.h"
 #include "core/Kennwort.h"
 #include "core/Ordnersperre.h"
 #include "data/DbFehler.h"
@@ -51,8 +50,11 @@ void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen)
     if (blz.isEmpty())
         abbrechen(QStringLiteral("Keine Bankleitzahlendatei gefunden (Paket ktoblzcheck installieren)."));
     BankleitzahlenEinlesen(v, blz, Systemanwender);
-    if (optionen.demo)
-        DemoDatenAnlegen(v, optionen.mitglieder, Systemanwender);
+    if (optionen.demo) {
+        if (!optionen.beispieldaten)
+            abbrechen(QStringLiteral("Beispieldaten kann nur korvella-admin anlegen."));
+        optionen.beispieldaten(v, optionen.mitglieder, Systemanwender);
+    }
 }
 
 void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen& optionen)

@@ -5,12 +5,17 @@
 
 namespace korvella::admin {
 
+// Fills a new database with the example association. The program carries no example data:
+// korvella-admin and the tests pass the filler of the demo library.
+using BeispieldatenAnlegen = void (*)(data::Verbindung& v, int mitglieder, const QString& anwender);
+
 struct InitOptionen {
     QString adminKennwort;      // password of the user "Administrator" ("" when none is given)
-    bool demo = false;          // add the example association
+    bool demo = false;          // add the example association (through `beispieldaten`)
     int mitglieder = 300;       // members of the example association
     bool ueberschreiben = false;
     QString blzDatei;           // bank-code file; default: the installed Bundesbank file
+    BeispieldatenAnlegen beispieldaten = nullptr;
 };
 
 // Creates a complete data root: folders, korvella.ini, the encrypted database with layout,

@@ -5,6 +5,7 @@
 #include "admin/Datenbestand.h"
 #include "data/DbFehler.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 #include "platform/Handbuch.h"
 
 #include <QFileInfo>
@@ -68,6 +69,7 @@ int init(const Argumente& a)
 {
     admin::InitOptionen o;
     o.demo = a.hat(QStringLiteral("demo"));
+    o.beispieldaten = demo::DemoDatenAnlegen;
     o.ueberschreiben = a.hat(QStringLiteral("force"));
     if (a.hat(QStringLiteral("kennwort")))
         throw Abbruch(QStringLiteral("--kennwort stünde in der Prozessliste; bitte --kennwort-datei DATEI verwenden "

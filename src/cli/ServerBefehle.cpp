@@ -8,6 +8,7 @@
 #include "admin/ServerUmzug.h"
 #include "core/Ordnersperre.h"
 #include "data/DbFehler.h"
+#include "demo/DemoDaten.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,7 @@ int serverInit(const Argumente& a)
     const QString url = serverUrl(a, QStringLiteral("url"));
     admin::InitOptionen o;
     o.demo = a.hat(QStringLiteral("demo"));
+    o.beispieldaten = demo::DemoDatenAnlegen;
     if (a.hat(QStringLiteral("mitglieder"))) {
         bool ok = false;
         o.mitglieder = a.wert(QStringLiteral("mitglieder")).toInt(&ok);

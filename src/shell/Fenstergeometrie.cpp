@@ -1,6 +1,6 @@
 #include "Fenstergeometrie.h"
 
-#include "core/ui/Twips.h"
+#include "core/Twips.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include "admin/ServerWartung.h"
 #include "data/DbFehler.h"
 #include "data/Schema.h"
+#include "demo/DemoDaten.h"
 
 #include <QFile>
 #include <QProcess>
@@ -260,6 +261,7 @@ void TestServer::umzugKopiertAllesUndZaehltNach()
     const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
     admin::InitOptionen o;
     o.demo = true;
+    o.beispieldaten = demo::DemoDatenAnlegen;
     o.mitglieder = 25;
     admin::DatenbestandAnlegen(ordner, o);
     data::Verbindung lokal(core::Installationseinstellungen(ordner).datenquelle());

@@ -2,6 +2,7 @@
 
 #include "admin/ServerDatenbank.h"
 #include "admin/ServerWartung.h"
+#include "demo/DemoDaten.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,9 +109,13 @@ bool TestDatenbank::serverTest()
     return qEnvironmentVariable("KORVELLA_TEST_ENGINE") == u"postgres";
 }
 
-TestDatenbank::TestDatenbank(const admin::InitOptionen& optionen)
+TestDatenbank::TestDatenbank(const admin::InitOptionen& gewuenscht)
     : m_ordner(m_temp.path() + QStringLiteral("/daten"))
 {
+    // The example data live outside the program; tests get them as korvella-admin does.
+    admin::InitOptionen optionen = gewuenscht;
+    if (optionen.demo && !optionen.beispieldaten)
+        optionen.beispieldaten = demo::DemoDatenAnlegen;
     if (!m_temp.isValid())
         throw std::runtime_error("Temporärer Ordner nicht verfügbar");
     if (!serverTest()) {

@@ -1,6 +1,6 @@
 #include "Auswahlfeld.h"
 
-#include "Twips.h"
+#include "core/Twips.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #include "Feldstil.h"
 #include "Statusleiste.h"
 #include "Textfeld.h"
-#include "Twips.h"
+#include "core/Twips.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "core/ui/Navigation.h"
 #include "core/ui/Pflichtfelder.h"
 #include "core/ui/Statusleiste.h"
-#include "core/ui/Twips.h"
+#include "core/Twips.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Bildliste.h"
 
-#include "core/ui/Twips.h"
+#include "core/Twips.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -11,7 +11,7 @@
 #include "core/Anmeldeprotokoll.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Statusleiste.h"
-#include "core/ui/Twips.h"
+#include "core/Twips.h"
 #include "shell/Benutzereinstellungen.h"
 #include "shell/Fenstergeometrie.h"
 #include "shell/Themen.h"

@@ -8,7 +8,7 @@
 #include "support/ui/MeldungsProtokoll.h"
 
 #include "core/ui/Pflichtfelder.h"
-#include "core/ui/Twips.h"
+#include "core/Twips.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

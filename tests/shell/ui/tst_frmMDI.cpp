@@ -11,7 +11,7 @@
 #include "support/ui/MeldungsProtokoll.h"
 
 #include "core/Anmeldeprotokoll.h"
-#include "core/ui/Twips.h"
+#include "core/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-namespace korvella::admin::demo {
+namespace korvella::demo::intern {
 
 // A fixed-seed source of numbers; the same on every platform (no library distributions).
 class Zufall {
@@ -98,4 +98,4 @@ QString wochentag(const QDate& d);
 // Runs, invoices, journal, plans and appointments, built on the master data in `k`.
 void VorgaengeAnlegen(Kontext& k);
 
-} // namespace korvella::admin::demo
+} // namespace korvella::demo::intern

@@ -2,7 +2,7 @@
 
 #include "data/Verbindung.h"
 
-namespace korvella::admin {
+namespace korvella::demo {
 
 // Fills a new database (layout, seed and bank codes present) with an example office: two
 // associations with bank accounts and creditor identifiers, staff with and without commission,
@@ -13,4 +13,4 @@ namespace korvella::admin {
 // caller's transaction; the number ranges are moved past the keys it uses.
 void DemoDatenAnlegen(data::Verbindung& v, int mitglieder, const QString& anwender);
 
-} // namespace korvella::admin
+} // namespace korvella::demo

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-namespace korvella::admin {
-namespace demo {
+namespace korvella::demo {
+namespace intern {
 
 using data::Wert;
 
@@ -516,15 +516,15 @@ void nummernkreiseNachziehen(Kontext& k, const std::vector<std::pair<const char*
 }
 
 } // namespace
-} // namespace demo
+} // namespace intern
 
 void DemoDatenAnlegen(data::Verbindung& v, int mitglieder, const QString& anwender)
 {
     const QDate heute = QDate::currentDate();
-    demo::Kontext k{v, anwender, heute, QDateTime(heute, QTime(8, 0)), demo::Zufall(20150810u), {}, {}};
-    demo::Stammdaten(k).anlegen(std::max(0, mitglieder));
-    demo::VorgaengeAnlegen(k);
-    demo::nummernkreiseNachziehen(k,
+    intern::Kontext k{v, anwender, heute, QDateTime(heute, QTime(8, 0)), intern::Zufall(20150810u), {}, {}};
+    intern::Stammdaten(k).anlegen(std::max(0, mitglieder));
+    intern::VorgaengeAnlegen(k);
+    intern::nummernkreiseNachziehen(k,
         {{"Berufe", 10}, {"Branche", 4}, {"Beitraege", 5}, {"DokuTyp", 5}, {"Kalender", 3}, {"Plantyp", 4},
             {"Aufwendungen", 4}, {"FirmenstammIntern", static_cast<int>(k.verbaende.size())},
             {"PersonalstammExtern", 6}});
@@ -532,4 +532,4 @@ void DemoDatenAnlegen(data::Verbindung& v, int mitglieder, const QString& anwend
     v.Ausfuehren(QStringLiteral("ANALYZE"));
 }
 
-} // namespace korvella::admin
+} // namespace korvella::demo

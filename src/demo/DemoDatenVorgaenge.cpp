@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace korvella::admin::demo {
+namespace korvella::demo::intern {
 namespace {
 
 using data::Wert;
@@ -318,4 +318,4 @@ void VorgaengeAnlegen(Kontext& k)
         setzen->ausfuehren({{QString(), wert}, {QString(), QString::fromLatin1(schluessel)}});
 }
 
-} // namespace korvella::admin::demo
+} // namespace korvella::demo::intern
