@@ -14,9 +14,9 @@ namespace korvella::core {
 // "*", "Verwenden", ...), numbers (a member, a company, a kind) and texts (postcode, town, ...).
 // Each window's entry in the main window says which of them it reads.
 struct Fensterargumente {
-    QString modus;
-    QList<qint64> nummern;
-    QStringList werte;
+    QString modus = {};
+    QList<qint64> nummern = {};
+    QStringList werte = {};
 };
 
 // Takes the values chosen in a window opened for choosing: the text module, the header and footer

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <Qt>
+#include <QtCore/qnamespace.h>
 
 #include <functional>
 

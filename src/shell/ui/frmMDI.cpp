@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace korvella::shell {
 namespace {
 

@@ -7,6 +7,7 @@
 #include "support/TestDatenbank.h"
 #include "support/ui/MeldungsProtokoll.h"
 
+#include "core/Programmordner.h"
 #include "core/ui/Fensteroeffner.h"
 #include "refdata/ui/frmPLZ.h"
 #include "scheduling/ui/frmMap.h"
@@ -102,7 +103,9 @@ void TestFensteroeffner::oeffnenMitArgumenten()
     QVERIFY(f->isVisible());
 
     // A second opening brings the open window to the front.
-    QCOMPARE(oeffner.oeffnen(QStringLiteral("frmAbout")), m_mdi->bereich()->activeSubWindow()->widget());
+    QWidget* info = oeffner.oeffnen(QStringLiteral("frmAbout"));
+    QVERIFY(info);
+    QCOMPARE(m_mdi->bereich()->activeSubWindow()->widget(), info);
     QCOMPARE(oeffner.oeffnen(QStringLiteral("frmPLZ"), {QStringLiteral("Bearbeiten")}), f);
     QCOMPARE(m_mdi->bereich()->activeSubWindow(), unter);
     QCOMPARE(offeneFenster(*m_mdi), (QStringList{"frmPLZ", "frmAbout"}));
