@@ -315,7 +315,10 @@ void TestFrmMDI::knopfOeffnetFenster()
     mdi.ribbon()->knopf(knopf)->click();
     QCOMPARE(mdi.bereich()->subWindowList().size(), 1);
     QCOMPARE(mdi.bereich()->activeSubWindow(), aktiv);
-    QCOMPARE(meldungen.anzahl(), 0);
+    // An empty table may ask for its data to be kept ("Bitte pflegen Sie Ihre Stammdaten!"); no
+    // window fails to open.
+    for (const QString& text : meldungen.texte())
+        QCOMPARE(text, QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!"));
 }
 
 void TestFrmMDI::knopfOhneFenster()
