@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 namespace korvella::shell {
@@ -12,9 +13,11 @@ struct TwipsGeometrie {
     double hoehe = 0;
 };
 
-// The window rectangle in pixels, kept within the visible screen area `sichtbar`: never larger
-// than it, moved back onto it when it would lie partly outside.
-QRect GeometrieAusTwips(const TwipsGeometrie& twips, const QRect& sichtbar);
+// The window's place in pixels: the top-left corner of its frame and the size of its client area,
+// as the settings keep them. The whole frame, the client area plus `rahmen` (title bar and borders
+// of the window manager), is kept within the visible screen area `sichtbar`: never larger than it,
+// moved back onto it when it would lie partly outside.
+QRect GeometrieAusTwips(const TwipsGeometrie& twips, const QRect& sichtbar, const QMargins& rahmen = {});
 
 TwipsGeometrie GeometrieInTwips(const QRect& pixel);
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -249,50 +248,6 @@ void frmMap::fehlerZeigen(const std::exception& f)
 {
     core::Meldung::fehler(
         this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
-}
-
-frmMap* KarteZeigen(
-    QMdiArea* bereich, const KartenUmgebung& umgebung, const QString& plz, const QString& ort, const QString& strasse)
-{
-    QString adresse = KartenText(plz, ort, strasse);
-    if (adresse.isEmpty())
-        return nullptr;
-    frmMap* fenster = nullptr;
-    if (bereich) {
-        for (QMdiSubWindow* unter : bereich->subWindowList()) {
-            if ((fenster = qobject_cast<frmMap*>(unter->widget())))
-                break;
-        }
-    }
-    const bool neu = !fenster;
-    if (neu) {
-        fenster = new frmMap(umgebung);
-        fenster->setAttribute(Qt::WA_DeleteOnClose);
-        if (bereich) {
-            QMdiSubWindow* unter = bereich->addSubWindow(fenster);
-            unter->setAttribute(Qt::WA_DeleteOnClose);
-            unter->setWindowIcon(bereich->window()->windowIcon());
-        }
-    }
-    fenster->Aufruf(adresse, frmMap::StartKarte);
-    auto* unter = qobject_cast<QMdiSubWindow*>(fenster->parentWidget());
-    if (adresse.isEmpty()) {
-        // Refused (the message has been shown): a window opened for it goes again.
-        if (neu && unter)
-            delete unter;
-        else if (neu)
-            delete fenster;
-        return nullptr;
-    }
-    if (bereich && unter)
-        bereich->setActiveSubWindow(unter);
-    return fenster;
-}
-
-KarteOeffnen KartenOeffner(QMdiArea* bereich, const KartenUmgebung& umgebung)
-{
-    return [bereich = QPointer<QMdiArea>(bereich), umgebung](const QString& plz, const QString& ort,
-               const QString& strasse) { return KarteZeigen(bereich.data(), umgebung, plz, ort, strasse) != nullptr; };
 }
 
 } // namespace korvella::scheduling

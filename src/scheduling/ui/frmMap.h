@@ -4,10 +4,7 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QComboBox;
-class QMdiArea;
 class QPushButton;
 class QTimer;
 class QWebEngineView;
@@ -15,7 +12,8 @@ class QWebEngineView;
 namespace korvella::scheduling {
 
 // "Webbrowser": shows web pages, above all the route planner for a postal address. Addresses the
-// user types are kept per user in Webverlauf.
+// user types are kept per user in Webverlauf. The record windows open it through the window opener
+// (key "frmMap", werte postcode, town, street); one window serves every address.
 class frmMap : public QWidget {
     Q_OBJECT
 public:
@@ -58,15 +56,5 @@ private:
     QWebEngineView* m_browser = nullptr;
     QTimer* m_timer = nullptr;
 };
-
-// The entry point of the member, company and staff windows: opens the map for postcode, town and
-// street in the web window of that area (one window, reused while it is open). Nothing is opened
-// and nullptr returned when postcode or town is empty.
-frmMap* KarteZeigen(
-    QMdiArea* bereich, const KartenUmgebung& umgebung, const QString& plz, const QString& ort, const QString& strasse);
-
-// The same bound to one area and installation, as the record windows get it handed in.
-using KarteOeffnen = std::function<bool(const QString& plz, const QString& ort, const QString& strasse)>;
-KarteOeffnen KartenOeffner(QMdiArea* bereich, const KartenUmgebung& umgebung);
 
 } // namespace korvella::scheduling

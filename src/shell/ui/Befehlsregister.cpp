@@ -2,23 +2,27 @@
 
 namespace korvella::shell {
 
-void Befehlsregister::eintragen(const QString& schluessel, const QString& fenster, Befehlsausfuehrung ausfuehren)
+void Befehlsregister::eintragen(const QString& schluessel, Eintrag eintrag)
 {
     if (!m_eintraege.contains(schluessel))
         m_reihenfolge << schluessel;
-    m_eintraege.insert(schluessel, Eintrag{fenster, std::move(ausfuehren)});
+    m_eintraege.insert(schluessel, std::move(eintrag));
+}
+
+void Befehlsregister::fenster(const QString& schluessel, const QString& fenster, core::Fensterargumente argumente)
+{
+    eintragen(schluessel, Eintrag{fenster, std::move(argumente), {}});
+}
+
+void Befehlsregister::aktion(const QString& schluessel, const QString& name, Befehlsausfuehrung aktion)
+{
+    eintragen(schluessel, Eintrag{name, {}, std::move(aktion)});
 }
 
 const Befehlsregister::Eintrag* Befehlsregister::finden(const QString& schluessel) const
 {
     const auto it = m_eintraege.constFind(schluessel);
     return it == m_eintraege.cend() ? nullptr : &it.value();
-}
-
-bool Befehlsregister::verfuegbar(const QString& schluessel) const
-{
-    const Eintrag* e = finden(schluessel);
-    return e && e->ausfuehren;
 }
 
 QString NichtVerfuegbarMeldung(const QString& beschriftung, const QString& fenster)

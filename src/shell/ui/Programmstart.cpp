@@ -3,10 +3,12 @@
 #include "frmLogin.h"
 #include "frmMDI.h"
 
-#include "admin/ui/frmDatenverknuepfung.h"
 #include "core/ui/Meldung.h"
 #include "shell/Kennwortspeicher.h"
 #include "shell/Verbindungspruefung.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace korvella::shell {
 
@@ -22,12 +24,21 @@ Programmstart::~Programmstart() = default;
 
 void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart)
 {
-    if (hauptfenster.KindfensterAktivieren(QStringLiteral("frmDatenverknuepfung")))
-        return;
-    // Fixed size: no maximise button.
-    hauptfenster.KindfensterZeigen(new admin::frmDatenverknuepfung(hauptfenster.umgebung().ordner, beimStart),
-        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    hauptfenster.oeffnen(
+        QStringLiteral("frmDatenverknuepfung"), {beimStart ? QStringLiteral("Start") : QString()});
 }
+
+namespace {
+
+// A database file of another installation, linked in the linking window: the program folder's
+// own file is then not used.
+bool verknuepfteDatei(const Programmumgebung& u)
+{
+    return QDir::cleanPath(QFileInfo(u.quelle.pfad).absoluteFilePath())
+        != QDir::cleanPath(QFileInfo(u.ordner.datenbankPfad()).absoluteFilePath());
+}
+
+} // namespace
 
 Programmstart::Ergebnis Programmstart::starten()
 {
@@ -37,12 +48,15 @@ Programmstart::Ergebnis Programmstart::starten()
         core::Meldung::information(nullptr, rechte);
     if (u.quelle.art == data::Datenquelle::Art::Eingebettet) {
         const QString datei = DatenbankDateiFinden(u.quelle.pfad);
-        if (datei.isEmpty()) {
+        // A linked file that has gone (share not mounted, file moved) is a broken connection, to be
+        // mended in the linking window: the connection check below says so.
+        if (datei.isEmpty() && !verknuepfteDatei(u)) {
             core::Meldung::fehler(nullptr, DatenbankFehltMeldung(u.ordner));
             m_beendenCode = 1;
             return Ergebnis::Beendet;
         }
-        u.quelle.pfad = datei;
+        if (!datei.isEmpty())
+            u.quelle.pfad = datei;
     }
 
     m_hauptfenster = std::make_unique<frmMDI>(u);

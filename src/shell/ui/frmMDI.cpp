@@ -2,6 +2,7 @@
 
 #include "Befehlstabelle.h"
 #include "Bildliste.h"
+#include "Fenstertabelle.h"
 #include "Ribbon.h"
 #include "Ribbonaufbau.h"
 #include "frmBackground.h"
@@ -9,10 +10,12 @@
 
 #include "admin/ui/frmProgrammSperren.h"
 #include "core/Anmeldeprotokoll.h"
+#include "core/Logbuch.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Statusleiste.h"
 #include "core/Twips.h"
 #include "shell/Benutzereinstellungen.h"
+#include "shell/Druckzielwahl.h"
 #include "shell/Fenstergeometrie.h"
 #include "shell/Themen.h"
 
@@ -21,9 +24,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace korvella::shell {
 namespace {
@@ -69,6 +76,7 @@ frmMDI::frmMDI(Programmumgebung& umgebung, QWidget* eltern)
     connect(m_ribbon, &Ribbon::ButtonClick, this,
         [this](const QString& schluessel, const QString& beschriftung) { BefehlAusfuehren(schluessel, beschriftung); });
     StandardbefehleEintragen(m_befehle);
+    StandardfensterEintragen(m_fenster);
 }
 
 frmMDI::~frmMDI() = default;
@@ -137,12 +145,51 @@ void frmMDI::BefehlAusfuehren(const QString& schluessel, const QString& beschrif
     const Befehlsregister::Eintrag* eintrag = m_befehle.finden(schluessel);
     if (!eintrag)
         return;
-    if (!eintrag->ausfuehren) {
+    if (eintrag->aktion) {
+        eintrag->aktion(*this);
+        return;
+    }
+    if (!m_fenster.finden(eintrag->fenster)) {
         const QString text = beschriftung.isEmpty() ? m_ribbon->beschriftung(schluessel) : beschriftung;
         core::Meldung::information(this, NichtVerfuegbarMeldung(text.isEmpty() ? schluessel : text, eintrag->fenster));
         return;
     }
-    eintrag->ausfuehren(*this);
+    oeffnen(eintrag->fenster, eintrag->argumente);
+}
+
+QWidget* frmMDI::oeffnen(const QString& schluessel, const core::Fensterargumente& argumente, core::Wertempfaenger empfaenger)
+{
+    const Fensterregister::Eintrag* eintrag = m_fenster.finden(schluessel);
+    if (!eintrag) {
+        core::Meldung::warnung(this, core::FensterUnbekanntMeldung(schluessel));
+        return nullptr;
+    }
+    try {
+        if (!empfaenger) {
+            if (QMdiSubWindow* offen = kindfenster(schluessel)) {
+                QWidget* fenster = offen->widget();
+                if (eintrag->oeffnung == Fensterregister::Oeffnung::Erneut && eintrag->aufrufen
+                    && !eintrag->aufrufen(fenster, argumente))
+                    return nullptr;
+                KindfensterAktivieren(schluessel);
+                return fenster;
+            }
+        }
+        QWidget* fenster = eintrag->erzeugen(m_umgebung, argumente, empfaenger);
+        QPointer<QMdiSubWindow> unter = KindfensterZeigen(fenster, eintrag->rahmen);
+        if (eintrag->aufrufen && !eintrag->aufrufen(fenster, argumente)) {
+            // Refused (the window has said why): the window opened for it goes again.
+            delete unter.data();
+            return nullptr;
+        }
+        return fenster;
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Fenster konnte nicht geöffnet werden"),
+            QStringLiteral("FensterOeffnen"), m_umgebung.anmeldung.Anwender);
+        core::Meldung::fehler(this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f),
+            QStringLiteral("FEHLER"));
+        return nullptr;
+    }
 }
 
 QMdiSubWindow* frmMDI::KindfensterZeigen(QWidget* fenster, Qt::WindowFlags rahmen)
@@ -156,17 +203,24 @@ QMdiSubWindow* frmMDI::KindfensterZeigen(QWidget* fenster, Qt::WindowFlags rahme
     return unter;
 }
 
-bool frmMDI::KindfensterAktivieren(const QString& name)
+QMdiSubWindow* frmMDI::kindfenster(const QString& name) const
 {
     const auto fenster = m_bereich->subWindowList();
     for (QMdiSubWindow* unter : fenster) {
-        if (unter->widget() && unter->widget()->objectName() == name) {
-            unter->showNormal();
-            m_bereich->setActiveSubWindow(unter);
-            return true;
-        }
+        if (unter->widget() && unter->widget()->objectName() == name)
+            return unter;
     }
-    return false;
+    return nullptr;
+}
+
+bool frmMDI::KindfensterAktivieren(const QString& name)
+{
+    QMdiSubWindow* unter = kindfenster(name);
+    if (!unter)
+        return false;
+    unter->showNormal();
+    m_bereich->setActiveSubWindow(unter);
+    return true;
 }
 
 void frmMDI::ErinnerungStarten()
@@ -191,22 +245,36 @@ void frmMDI::TerminPruefen(const QDateTime& jetzt)
 void frmMDI::DruckerEinrichten()
 {
     QPrinter drucker;
-    if (m_umgebung.bericht.druckziel.art == platform::BerichtDruckziel::Art::Drucker
-        && !m_umgebung.bericht.druckziel.drucker.isEmpty())
-        drucker.setPrinterName(m_umgebung.bericht.druckziel.drucker);
+    DruckzielInDrucker(platform::BerichtDruckziel::ausEinstellungen(m_umgebung.ordner), drucker);
     QPrintDialog dialog(&drucker, this);
+    dialog.setObjectName(QStringLiteral("dlgDrucker"));
     dialog.setWindowTitle(QStringLiteral("Druckereinstellung"));
-    if (dialog.exec() != QDialog::Accepted || drucker.printerName().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const platform::BerichtDruckziel ziel = platform::BerichtDruckziel::ausText(drucker.printerName());
+    const std::optional<platform::BerichtDruckziel> ziel = DruckzielAusDrucker(drucker);
+    if (!ziel) {
+        core::Meldung::warnung(this, QStringLiteral("Es wurde weder ein Drucker noch eine PDF-Datei gewählt.\r\n"
+                                                    "Die Druckereinstellung bleibt unverändert."));
+        return;
+    }
+    if (DruckzielUebernehmen(*ziel))
+        core::Meldung::information(this, DruckzielGespeichertMeldung(*ziel));
+}
+
+bool frmMDI::DruckzielUebernehmen(const platform::BerichtDruckziel& ziel)
+{
     try {
         core::Installationseinstellungen(m_umgebung.ordner)
             .setzeWert(platform::BerichtDruckziel::Einstellung, ziel.alsText());
-    } catch (const core::EinstellungsFehler& f) {
-        core::Meldung::fehler(this, QString::fromUtf8(f.what()));
-        return;
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Druckziel konnte nicht gespeichert werden"),
+            QStringLiteral("DruckerEinrichten"), m_umgebung.anmeldung.Anwender);
+        core::Meldung::fehler(this,
+            QStringLiteral("Die Druckereinstellung konnte nicht gespeichert werden:\r\n") + core::FehlerText(f));
+        return false;
     }
-    m_umgebung.bericht.druckziel = ziel;
+    m_umgebung.bericht.druckziel = platform::BerichtDruckziel::ausEinstellungen(m_umgebung.ordner);
+    return true;
 }
 
 void frmMDI::ProgrammSperren()
@@ -222,6 +290,15 @@ void frmMDI::ProgrammSperren()
     m_gesperrt = false;
 }
 
+QMargins frmMDI::rahmen() const
+{
+    // The window manager's title bar and borders; none before it has framed the window.
+    const QRect aussen = frameGeometry();
+    const QRect innen = geometry();
+    return {std::max(0, innen.left() - aussen.left()), std::max(0, innen.top() - aussen.top()),
+        std::max(0, aussen.right() - innen.right()), std::max(0, aussen.bottom() - innen.bottom())};
+}
+
 void frmMDI::geometrieLaden()
 {
     const Benutzereinstellungen e;
@@ -234,9 +311,49 @@ void frmMDI::geometrieLaden()
     if (!schirm)
         schirm = QGuiApplication::primaryScreen();
     const QRect sichtbar = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect r = GeometrieAusTwips(twips, sichtbar);
+    const QRect r = GeometrieAusTwips(twips, sichtbar, rahmen());
     move(r.topLeft());
     resize(r.size().expandedTo(minimumSize()).boundedTo(sichtbar.size()));
+}
+
+void frmMDI::aufBildschirmHalten()
+{
+    if (isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const QScreen* schirm = screen();
+    if (!schirm)
+        return;
+    const QRect sichtbar = schirm->availableGeometry();
+    if (sichtbar.contains(frameGeometry()))
+        return;
+    const QRect r = GeometrieAusTwips(GeometrieInTwips(QRect(pos(), size())), sichtbar, rahmen());
+    resize(r.size().expandedTo(minimumSize()));
+    move(r.topLeft());
+}
+
+void frmMDI::showEvent(QShowEvent* ereignis)
+{
+    QMainWindow::showEvent(ereignis);
+    if (m_gezeigt)
+        return;
+    m_gezeigt = true;
+    QTimer::singleShot(0, this, [this] { rahmenPruefen(); });
+}
+
+void frmMDI::moveEvent(QMoveEvent* ereignis)
+{
+    QMainWindow::moveEvent(ereignis);
+    rahmenPruefen();
+}
+
+void frmMDI::rahmenPruefen()
+{
+    // The restored place was fitted before the window manager framed the window; once the frame is
+    // known the whole of it is brought onto the screen, once.
+    if (!m_gezeigt || m_rahmenGeprueft || frameGeometry() == geometry())
+        return;
+    m_rahmenGeprueft = true;
+    aufBildschirmHalten();
 }
 
 void frmMDI::geometrieSpeichern()

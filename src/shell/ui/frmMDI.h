@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Befehlsregister.h"
+#include "Fensterregister.h"
+
+#include "core/ui/Fensteroeffner.h"
 
 #include "shell/Programmumgebung.h"
 #include "shell/Terminerinnerung.h"
@@ -18,8 +21,8 @@ class frmBackground;
 
 // The program's one top-level window: the ribbon, the area of the child windows, the status bar
 // and the appointment reminder. Closing it saves its geometry and theme, signs the user out and
-// ends the program.
-class frmMDI : public QMainWindow {
+// ends the program. It is the program's window opener: every window opens inside its area.
+class frmMDI : public QMainWindow, public core::Fensteroeffner {
     Q_OBJECT
 public:
     static constexpr int ErinnerungsTakt = 10000; // ms
@@ -45,10 +48,18 @@ public:
     QMdiArea* bereich() const { return m_bereich; }
     Programmumgebung& umgebung() { return m_umgebung; }
     Befehlsregister& befehle() { return m_befehle; }
+    Fensterregister& fensterregister() { return m_fenster; }
 
     // A ribbon click: the key's entry opens its window or runs its action; a key whose window is
     // not part of this version says so; a key without entry does nothing.
     void BefehlAusfuehren(const QString& schluessel, const QString& beschriftung = {});
+
+    // Opens the window of the window register as a child window and calls it with the arguments.
+    // Without a receiver an open window of that key is brought to the front (or, for a window
+    // opened anew each time, takes the new arguments); with one, a window of its own is opened,
+    // which hands its choice to that receiver.
+    QWidget* oeffnen(const QString& schluessel, const core::Fensterargumente& argumente = {},
+        core::Wertempfaenger empfaenger = {}) override;
 
     // Takes a window in as a child window and shows it. The child is deleted when it closes.
     QMdiSubWindow* KindfensterZeigen(QWidget* fenster, Qt::WindowFlags rahmen = {});
@@ -60,8 +71,12 @@ public:
     QTimer& erinnerungsTimer() { return m_erinnerungsTimer; }
     void TerminPruefen(const QDateTime& jetzt);
 
-    // The printer set-up dialog; the printer chosen becomes the program's print target.
+    // The printer set-up dialog, showing the installation's print target; the printer or PDF
+    // folder chosen becomes the print target, is stored and confirmed.
     void DruckerEinrichten();
+    // Stores a print target chosen in the dialog; false (and an error message) when it cannot be
+    // written.
+    bool DruckzielUebernehmen(const platform::BerichtDruckziel& ziel);
 
     // The program lock: returns once the password is typed again. Meanwhile nothing else can be
     // used, the main window does not close and the reminder stays silent.
@@ -70,14 +85,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
+    void moveEvent(QMoveEvent* ereignis) override;
 
 private:
     void geometrieLaden();
+    void aufBildschirmHalten();
+    void rahmenPruefen();
+    QMargins rahmen() const;
+    QMdiSubWindow* kindfenster(const QString& name) const;
     void geometrieSpeichern();
     void farbenUebernehmen();
 
     Programmumgebung& m_umgebung;
     Befehlsregister m_befehle;
+    Fensterregister m_fenster;
     Ribbon* m_ribbon = nullptr;
     QMdiArea* m_bereich = nullptr;
     frmBackground* m_hintergrund = nullptr;
@@ -86,6 +108,8 @@ private:
     bool m_meldungOffen = false;
     bool m_geschlossen = false;
     bool m_gesperrt = false;
+    bool m_gezeigt = false;
+    bool m_rahmenGeprueft = false;
 };
 
 } // namespace korvella::shell

@@ -1,6 +1,6 @@
-// The web window offscreen: the address it builds and opens, the stored addresses per user, the
-// refusal of other schemes and the entry point of the record windows. Nothing here waits for a
-// page: the map host points at a closed local port.
+// The web window offscreen: the address it builds and opens, the stored addresses per user and the
+// refusal of other schemes (its opening by the record windows is a test of the window opener).
+// Nothing here waits for a page: the map host points at a closed local port.
 
 #include "scheduling/Webverlauf.h"
 #include "scheduling/ui/frmMap.h"
@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -71,7 +69,6 @@ private Q_SLOTS:
     void verlaufRegeln();
     void verlaufLoeschenAbgelehnt();
     void andereSchemataAbgelehnt();
-    void einstiegDerStammdatenfenster();
 };
 
 void TestFrmMap::aufrufBautKartenadresse_data()
@@ -226,45 +223,6 @@ void TestFrmMap::andereSchemataAbgelehnt()
     QCOMPARE(b, QString());
     QCOMPARE(meldungen.anzahl(), 3);
     QVERIFY(!g.isVisible());
-}
-
-// The record windows hand postcode, town and street; the map fills the main window's area and
-// one window is reused.
-void TestFrmMap::einstiegDerStammdatenfenster()
-{
-    test::TestDatenbank db;
-    test::MeldungsProtokoll meldungen;
-    QMdiArea bereich;
-    bereich.resize(1000, 700);
-    bereich.show();
-    const auto oeffnen = scheduling::KartenOeffner(&bereich, umgebung(db));
-
-    QVERIFY(!oeffnen(QStringLiteral("12345"), QString(), QStringLiteral("Hauptstraße 1")));
-    QVERIFY(!oeffnen(QString(), QStringLiteral("Musterstadt"), QString()));
-    QVERIFY(bereich.subWindowList().isEmpty());
-
-    QVERIFY(oeffnen(QStringLiteral("12345"), QStringLiteral("Musterstadt"), QString()));
-    QCOMPARE(bereich.subWindowList().size(), 1);
-    QMdiSubWindow* unter = bereich.subWindowList().at(0);
-    auto* f = qobject_cast<scheduling::frmMap*>(unter->widget());
-    QVERIFY(f);
-    QCOMPARE(url(f)->currentText(), Host + QStringLiteral("/maps?f=d&source=s_d&saddr=12345%20Musterstadt"));
-    QCOMPARE(unter->geometry(), bereich.viewport()->rect());
-
-    QVERIFY(oeffnen(QStringLiteral("12345"), QStringLiteral("Musterstadt"), QStringLiteral("Hauptstraße 1")));
-    QCOMPARE(bereich.subWindowList().size(), 1);
-    QCOMPARE(url(f)->currentText(),
-        Host + QStringLiteral("/maps?f=d&source=s_d&saddr=12345%20Musterstadt%20Hauptstra%C3%9Fe%201"));
-
-    // A refused host leaves no window behind.
-    unter->close();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(bereich.subWindowList().isEmpty());
-    QVERIFY(!scheduling::KarteZeigen(&bereich, {db.quelle(), Erika, QStringLiteral("ftp://karten.example")},
-        QStringLiteral("12345"), QStringLiteral("Musterstadt"), QString()));
-    QVERIFY(bereich.subWindowList().isEmpty());
-    QCOMPARE(meldungen.anzahl(), 1);
 }
 
 int main(int argc, char* argv[])

@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void datenbankFehlt();
     void verbindungScheitert_data();
     void verbindungScheitert();
+    void verknuepfteDateiFehlt();
     void anmeldungAbgebrochen();
     void anmeldungGelingt();
 
@@ -109,6 +113,38 @@ void TestProgrammstart::verbindungScheitert()
     QVERIFY(start.hauptfenster()->isVisible());
     QVERIFY(!start.umgebung().anmeldung.Angemeldet);
     QVERIFY(!start.hauptfenster()->erinnerungsTimer().isActive());
+}
+
+// A linked shared file that has gone is a broken connection, not a missing installation: the main
+// window opens with the linking window, so that the user can link again.
+void TestProgrammstart::verknuepfteDateiFehlt()
+{
+    test::TestDatenbank db;
+    if (db.istServer())
+        QSKIP("prüft die verknüpfte Datenbankdatei");
+    QTemporaryDir freigabe;
+    core::Installationseinstellungen(db.ordner())
+        .setzeWert(QStringLiteral("Server/Datei"), QDir(freigabe.path()).filePath(QStringLiteral("weg/Daten.db")));
+    test::MeldungsProtokoll meldungen;
+    test::SpeicherImSpeicher speicher;
+    bool anmeldungGezeigt = false;
+    const auto wache = test::sobaldOffen(QStringLiteral("frmLogin"), [&](QWidget* w) {
+        anmeldungGezeigt = true;
+        w->close();
+    });
+    shell::Programmstart::Optionen o = optionen(speicher);
+    o.verknuepfungOeffnen = nullptr; // the real linking window
+    shell::Programmstart start(db.ordner(), o);
+    QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::NurVerknuepfen);
+    QCOMPARE(meldungen.texte(),
+        QStringList{QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\r\n"
+                                   "Das Programm muss die Verbindung erst aufbauen!")});
+    QVERIFY(!anmeldungGezeigt);
+    QVERIFY(start.hauptfenster()->isVisible());
+    QMdiSubWindow* aktiv = start.hauptfenster()->bereich()->activeSubWindow();
+    QVERIFY(aktiv && aktiv->widget());
+    QCOMPARE(aktiv->widget()->objectName(), QStringLiteral("frmDatenverknuepfung"));
+    QVERIFY(!QFileInfo::exists(QDir(freigabe.path()).filePath(QStringLiteral("weg"))));
 }
 
 void TestProgrammstart::anmeldungAbgebrochen()

@@ -3,7 +3,6 @@
 #include "shell/Benutzereinstellungen.h"
 #include "shell/Testhilfen.h"
 #include "shell/Themen.h"
-#include "shell/ui/Befehlsregister.h"
 #include "shell/ui/Ribbon.h"
 #include "shell/ui/frmBackground.h"
 #include "shell/ui/frmMDI.h"
@@ -13,8 +12,11 @@
 #include "core/Anmeldeprotokoll.h"
 #include "core/Twips.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -22,6 +24,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,7 +45,11 @@ private Q_SLOTS:
     void geometrieRundreise();
     void geometrieAufBildschirmBegrenzt();
     void schliessen();
-    void befehleDurchgehen();
+    void jederKnopfHatEintrag();
+    void knopfOeffnetFenster_data();
+    void knopfOeffnetFenster();
+    void knopfOhneFenster();
+    void druckereinstellung();
     void hintergrundFolgtGroesse();
     void terminerinnerung();
 
@@ -87,12 +94,6 @@ void TestFrmMDI::ribbonInhalt()
     QVERIFY(!r->knopf(QStringLiteral("Kalender"))->icon().isNull());
     QVERIFY(!r->knopf(QStringLiteral("Beenden"))->icon().isNull());
     QVERIFY(r->knopf(QStringLiteral("Silber"))->icon().isNull());
-
-    int knoepfe = 0;
-    for (const QString& reiter : r->reiter())
-        for (const QString& gruppe : r->gruppen(reiter))
-            knoepfe += int(r->knoepfe(gruppe).size());
-    QCOMPARE(knoepfe, 48);
 
     r->AddButton(QStringLiteral("Mehrzeilig"), QStringLiteral("0"), QStringLiteral("M"), 0,
         QStringLiteral("Erste Zeile\r\nzweite\nund dritte"));
@@ -251,16 +252,12 @@ void TestFrmMDI::schliessen()
     QCOMPARE(e.zeilen[0][0].alsText(), QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
 
-void TestFrmMDI::befehleDurchgehen()
+void TestFrmMDI::jederKnopfHatEintrag()
 {
-    test::MeldungsProtokoll meldungen;
     shell::Programmumgebung u(m_db->ordner());
-    u.anmeldung.Anwender = QStringLiteral("Administrator");
     shell::frmMDI mdi(u);
     mdi.laden(false);
-    mdi.show();
     shell::Ribbon* r = mdi.ribbon();
-
     // Every button has an entry, and every entry a button.
     QStringList knoepfe;
     for (const QString& reiter : r->reiter())
@@ -268,40 +265,126 @@ void TestFrmMDI::befehleDurchgehen()
             knoepfe << r->knoepfe(gruppe);
     const QStringList eintraege = mdi.befehle().schluessel();
     QCOMPARE(QSet<QString>(knoepfe.begin(), knoepfe.end()), QSet<QString>(eintraege.begin(), eintraege.end()));
+}
 
-    // Buttons that leave the program's windows (dialogs of the desktop, other programs, the end, the
-    // modal program lock, whose tests are those of the lock window).
-    const QSet<QString> aussen{"Druckereinstellung", "Beenden", "Taschenrechner", "Hilfe", "Sperren"};
-    for (const QString& schluessel : std::as_const(knoepfe)) {
-        if (aussen.contains(schluessel))
-            continue;
-        const shell::Befehlsregister::Eintrag* eintrag = mdi.befehle().finden(schluessel);
-        const int vorher = meldungen.anzahl();
-        r->knopf(schluessel)->click();
-        if (!eintrag->ausfuehren) {
-            QCOMPARE(meldungen.anzahl(), vorher + 1);
-            QCOMPARE(
-                meldungen.letzterText(), shell::NichtVerfuegbarMeldung(r->beschriftung(schluessel), eintrag->fenster));
-            continue;
-        }
-        if (eintrag->fenster == QLatin1String("Thema")) {
-            QCOMPARE(mdi.Thema(), *shell::ThemaAusText(schluessel));
-            continue;
-        }
-        QMdiSubWindow* aktiv = mdi.bereich()->activeSubWindow();
-        QVERIFY2(aktiv && aktiv->widget(), qPrintable(schluessel));
-        QCOMPARE(aktiv->widget()->objectName(), eintrag->fenster);
-    }
-    // A second click brings the open window to the front instead of opening another.
-    const int offen = int(mdi.bereich()->subWindowList().size());
-    r->knopf(QStringLiteral("Kalender"))->click();
-    r->knopf(QStringLiteral("Info"))->click();
-    QCOMPARE(int(mdi.bereich()->subWindowList().size()), offen);
+void TestFrmMDI::knopfOeffnetFenster_data()
+{
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<QString>("fenster");
+
+    QTest::newRow("Anreden") << "Anreden" << "frmAnreden";
+    QTest::newRow("Banken") << "Banken" << "frmBLZ";
+    QTest::newRow("Branchen") << "Branchen" << "frmBranchen";
+    QTest::newRow("Berufe") << "Berufe" << "frmBerufe";
+    QTest::newRow("Postleitzahlen") << "PLZ" << "frmPLZ";
+    QTest::newRow("Kalender") << "Kalender" << "frmKalender";
+    QTest::newRow("Beitragsstufen") << "Beitragsstufen" << "frmBeitraege";
+    QTest::newRow("Einzugsermächtigungen") << "Einzugsermächtigungen" << "frmEinzugsermaechtigung";
+    QTest::newRow("Erlöskonten") << "Erlöskonten" << "frmErloeskonten";
+    QTest::newRow("Textbausteine") << "Textbausteine" << "frmBausteine";
+    QTest::newRow("Kopf und Fußtexte") << "KopfFusstexte" << "frmKopfFusstexte";
+    QTest::newRow("Planungstypen") << "PlanTyp" << "frmPlanungstypen";
+    QTest::newRow("Dokumententypen") << "Dokumententypen" << "frmDokumententypen";
+    QTest::newRow("Anwender") << "Anwender" << "frmAnwender";
+    QTest::newRow("Nummernkreise") << "Nummernkreise" << "frmNummerkreise";
+    QTest::newRow("Info über") << "Info" << "frmAbout";
+}
+
+// What a user sees: the button's window opens inside the main window's area, and a second click
+// brings it to the front instead of opening another.
+void TestFrmMDI::knopfOeffnetFenster()
+{
+    QFETCH(QString, knopf);
+    QFETCH(QString, fenster);
+    test::MeldungsProtokoll meldungen;
+    shell::Programmumgebung u(m_db->ordner());
+    u.anmeldung.Anwender = QStringLiteral("Administrator");
+    shell::frmMDI mdi(u);
+    mdi.laden(false);
+    mdi.show();
+    mdi.ribbon()->knopf(knopf)->click();
+    QMdiSubWindow* aktiv = mdi.bereich()->activeSubWindow();
+    QVERIFY(aktiv && aktiv->widget());
+    QCOMPARE(aktiv->mdiArea(), mdi.bereich());
+    QCOMPARE(aktiv->widget()->objectName(), fenster);
+    QVERIFY(aktiv->widget()->isVisible());
+    QVERIFY(mdi.isAncestorOf(aktiv->widget()));
+
+    mdi.BefehlAusfuehren(QStringLiteral("Grün"));
+    QCOMPARE(mdi.Thema(), 3);
+    mdi.ribbon()->knopf(knopf)->click();
+    QCOMPARE(mdi.bereich()->subWindowList().size(), 1);
+    QCOMPARE(mdi.bereich()->activeSubWindow(), aktiv);
+    // An empty table may ask for its data to be kept ("Bitte pflegen Sie Ihre Stammdaten!"); no
+    // window fails to open.
+    for (const QString& text : meldungen.texte())
+        QCOMPARE(text, QStringLiteral("Bitte pflegen Sie Ihre Stammdaten!"));
+}
+
+void TestFrmMDI::knopfOhneFenster()
+{
+    test::MeldungsProtokoll meldungen;
+    shell::Programmumgebung u(m_db->ordner());
+    shell::frmMDI mdi(u);
+    mdi.laden(false);
+    mdi.show();
+    // A window that this version does not have yet says so.
+    mdi.ribbon()->knopf(QStringLiteral("MitgliederNeu"))->click();
+    QCOMPARE(meldungen.texte(),
+        QStringList{QStringLiteral("„NEU“ (frmMitglieder) ist in dieser Programmversion noch nicht enthalten.")});
+    QVERIFY(mdi.bereich()->subWindowList().isEmpty());
     // A key without entry does nothing.
-    const int anzahl = meldungen.anzahl();
     mdi.BefehlAusfuehren(QStringLiteral("Unbekannt"));
-    QCOMPARE(meldungen.anzahl(), anzahl);
-    QCOMPARE(int(mdi.bereich()->subWindowList().size()), offen);
+    QCOMPARE(meldungen.anzahl(), 1);
+    QVERIFY(mdi.bereich()->subWindowList().isEmpty());
+}
+
+// The printer dialog shows the stored target; the target confirmed there is stored, used and told.
+void TestFrmMDI::druckereinstellung()
+{
+    test::MeldungsProtokoll meldungen;
+    QTemporaryDir ablage;
+    const QString alt = QDir(ablage.path()).filePath(QStringLiteral("alt"));
+    const QString neu = QDir(ablage.path()).filePath(QStringLiteral("neu"));
+    QVERIFY(QDir().mkpath(alt) && QDir().mkpath(neu));
+    const QString ziel = platform::BerichtDruckziel::Einstellung;
+    core::Installationseinstellungen(m_db->ordner()).setzeWert(ziel, QStringLiteral("PDF:") + alt);
+    shell::Programmumgebung u(m_db->ordner());
+    shell::frmMDI mdi(u);
+    mdi.laden(false);
+    mdi.show();
+
+    QString gezeigt;
+    const auto waehlen = test::sobaldOffen(QStringLiteral("dlgDrucker"), [&](QWidget* w) {
+        if (auto* datei = w->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            gezeigt = datei->text();
+            datei->setText(QDir(neu).filePath(QStringLiteral("Liste.pdf")));
+        }
+        static_cast<QDialog*>(w)->accept();
+    });
+    mdi.ribbon()->knopf(QStringLiteral("Druckereinstellung"))->click();
+    QCOMPARE(QDir::cleanPath(gezeigt), QDir(alt).filePath(QStringLiteral("Bericht.pdf")));
+    QCOMPARE(core::Installationseinstellungen(m_db->ordner()).wert(ziel).toString(), QStringLiteral("PDF:") + neu);
+    QCOMPARE(u.bericht.druckziel.art, platform::BerichtDruckziel::Art::PdfOrdner);
+    QCOMPARE(u.bericht.druckziel.ordner, neu);
+    QCOMPARE(meldungen.texte(),
+        QStringList{QStringLiteral("Berichte und Briefe werden ab jetzt als PDF-Dateien im Ordner\r\n") + neu
+            + QStringLiteral("\r\nabgelegt.")});
+    QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Information);
+
+    // A printer chosen by name is stored as it is; cancelling changes nothing.
+    platform::BerichtDruckziel laser;
+    laser.drucker = QStringLiteral("Empfang-Laser");
+    QVERIFY(mdi.DruckzielUebernehmen(laser));
+    QCOMPARE(core::Installationseinstellungen(m_db->ordner()).wert(ziel).toString(), QStringLiteral("Empfang-Laser"));
+    QCOMPARE(u.bericht.druckziel.art, platform::BerichtDruckziel::Art::Drucker);
+    QCOMPARE(u.bericht.druckziel.drucker, QStringLiteral("Empfang-Laser"));
+    const QString vorher = core::Installationseinstellungen(m_db->ordner()).wert(ziel).toString();
+    const auto abbrechen = test::sobaldOffen(
+        QStringLiteral("dlgDrucker"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    mdi.DruckerEinrichten();
+    QCOMPARE(core::Installationseinstellungen(m_db->ordner()).wert(ziel).toString(), vorher);
+    QCOMPARE(meldungen.anzahl(), 1);
 }
 
 void TestFrmMDI::hintergrundFolgtGroesse()

@@ -1,0 +1,171 @@
+#include "Fenstertabelle.h"
+
+#include "Fensterregister.h"
+#include "frmAbout.h"
+
+#include "admin/ui/frmAnwender.h"
+#include "admin/ui/frmDatenverknuepfung.h"
+#include "members/ui/frmAusweisDruck.h"
+#include "refdata/Textempfaenger.h"
+#include "refdata/ui/frmAnreden.h"
+#include "refdata/ui/frmBLZ.h"
+#include "refdata/ui/frmBausteine.h"
+#include "refdata/ui/frmBeitraege.h"
+#include "refdata/ui/frmBerufe.h"
+#include "refdata/ui/frmBranchen.h"
+#include "refdata/ui/frmDokumententypen.h"
+#include "refdata/ui/frmEinzugsermaechtigung.h"
+#include "refdata/ui/frmErloeskonten.h"
+#include "refdata/ui/frmKopfFusstexte.h"
+#include "refdata/ui/frmNummerkreise.h"
+#include "refdata/ui/frmPLZ.h"
+#include "refdata/ui/frmPlanungstypen.h"
+#include "scheduling/Kalenderoperationen.h"
+#include "scheduling/ui/frmKalender.h"
+#include "scheduling/ui/frmMap.h"
+#include "shell/Programmumgebung.h"
+
+namespace korvella::shell {
+namespace {
+
+using Argumente = core::Fensterargumente;
+using Eintrag = Fensterregister::Eintrag;
+
+// Hands the texts chosen with "&Verwenden" to the receiver of the window that asked for them.
+class Textweitergabe : public QObject, public refdata::Textempfaenger {
+public:
+    explicit Textweitergabe(core::Wertempfaenger empfaenger)
+        : m_empfaenger(std::move(empfaenger))
+    {
+    }
+    void BausteinUebernehmen(const QString& baustein) override { m_empfaenger({baustein}); }
+    void KopfFusstextUebernehmen(const QString& kopftext, const QString& fusstext) override
+    {
+        m_empfaenger({kopftext, fusstext});
+    }
+
+private:
+    core::Wertempfaenger m_empfaenger;
+};
+
+refdata::StammdatenUmgebung stammdatenUmgebung(const Programmumgebung& u)
+{
+    return {u.quelle, u.anmeldung.Anwender};
+}
+
+// Its Aufruf with the mode where the window takes one, else without arguments.
+template <typename T> bool aufrufMitModus(QWidget* fenster, const Argumente& a)
+{
+    auto* f = static_cast<T*>(fenster);
+    if constexpr (requires(T& t) { t.Aufruf(QString()); })
+        f->Aufruf(a.modus);
+    else
+        f->Aufruf();
+    return true;
+}
+
+// A reference window on the program's database.
+template <typename T> Eintrag stammdaten()
+{
+    return {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+                return new T(stammdatenUmgebung(u));
+            },
+        aufrufMitModus<T>};
+}
+
+// A text window: opened for choosing ("Verwenden") it hands the chosen texts to the receiver.
+template <typename T> Eintrag textfenster()
+{
+    return {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger& empfaenger) -> QWidget* {
+                auto* weitergabe = empfaenger ? new Textweitergabe(empfaenger) : nullptr;
+                auto* f = new T(stammdatenUmgebung(u), weitergabe);
+                if (weitergabe)
+                    weitergabe->setParent(f);
+                return f;
+            },
+        aufrufMitModus<T>};
+}
+
+// A window built from the program's environment alone.
+template <typename T> Eintrag einfach(Qt::WindowFlags rahmen, std::function<T*(Programmumgebung&)> bauen)
+{
+    return {[bauen](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+                return bauen(u);
+            },
+        {}, rahmen};
+}
+
+// The web window for postcode, town and street (werte 0 to 2). One window serves every address;
+// without postcode or town nothing is opened.
+Eintrag karte()
+{
+    Eintrag e;
+    e.erzeugen = [](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+        return new scheduling::frmMap(scheduling::KartenUmgebung::aus(u.ordner, u.quelle, u.anmeldung.Anwender));
+    };
+    e.aufrufen = [](QWidget* fenster, const Argumente& a) {
+        QString adresse = scheduling::KartenText(a.werte.value(0), a.werte.value(1), a.werte.value(2));
+        if (adresse.isEmpty())
+            return false;
+        static_cast<scheduling::frmMap*>(fenster)->Aufruf(adresse, scheduling::frmMap::StartKarte);
+        return !adresse.isEmpty();
+    };
+    e.oeffnung = Fensterregister::Oeffnung::Erneut;
+    return e;
+}
+
+} // namespace
+
+void StandardfensterEintragen(Fensterregister& r)
+{
+    // Reference data.
+    r.eintragen(QStringLiteral("frmAnreden"), stammdaten<refdata::frmAnreden>());
+    r.eintragen(QStringLiteral("frmBerufe"), stammdaten<refdata::frmBerufe>());
+    r.eintragen(QStringLiteral("frmBranchen"), stammdaten<refdata::frmBranchen>());
+    r.eintragen(QStringLiteral("frmBeitraege"), stammdaten<refdata::frmBeitraege>());
+    r.eintragen(QStringLiteral("frmEinzugsermaechtigung"), stammdaten<refdata::frmEinzugsermaechtigung>());
+    r.eintragen(QStringLiteral("frmErloeskonten"), stammdaten<refdata::frmErloeskonten>());
+    r.eintragen(QStringLiteral("frmNummerkreise"), stammdaten<refdata::frmNummerkreise>());
+    r.eintragen(QStringLiteral("frmPlanungstypen"), stammdaten<refdata::frmPlanungstypen>());
+    r.eintragen(QStringLiteral("frmBLZ"), stammdaten<refdata::frmBLZ>());
+    r.eintragen(QStringLiteral("frmDokumententypen"), stammdaten<refdata::frmDokumententypen>());
+    r.eintragen(QStringLiteral("frmPLZ"), stammdaten<refdata::frmPLZ>());
+    r.eintragen(QStringLiteral("frmBausteine"), textfenster<refdata::frmBausteine>());
+    r.eintragen(QStringLiteral("frmKopfFusstexte"), textfenster<refdata::frmKopfFusstexte>());
+
+    // Scheduling.
+    r.eintragen(QStringLiteral("frmKalender"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new scheduling::frmKalender(scheduling::KalenderUmgebung{
+                 scheduling::KalenderOrdner(u.ordner), u.quelle, u.anmeldung.Anwender});
+         },
+            aufrufMitModus<scheduling::frmKalender>});
+    r.eintragen(QStringLiteral("frmMap"), karte());
+
+    // Members: the card sheet for company and member (nummern 0 and 1).
+    r.eintragen(QStringLiteral("frmAusweisDruck"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmAusweisDruck(output::StandardBriefUmgebung(u.ordner, u.quelle, nullptr));
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmAusweisDruck*>(f)->Aufruf(
+                    qint32(a.nummern.value(0)), qint32(a.nummern.value(1)));
+                return true;
+            }});
+
+    // Administration; the linking window opened by the start-up gets the mode "Start".
+    r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
+        return new admin::frmAnwender(u.quelle, {u.anmeldung.Anwender, u.anmeldung.AdminRechte});
+    }));
+    r.eintragen(QStringLiteral("frmDatenverknuepfung"),
+        {[](Programmumgebung& u, const Argumente& a, const core::Wertempfaenger&) -> QWidget* {
+             return new admin::frmDatenverknuepfung(u.ordner, a.modus == QLatin1String("Start"));
+         },
+            {}, FesterRahmen});
+
+    r.eintragen(QStringLiteral("frmAbout"), einfach<frmAbout>(FesterRahmen, [](Programmumgebung&) {
+        return new frmAbout;
+    }));
+}
+
+} // namespace korvella::shell
