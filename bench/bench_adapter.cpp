@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <cstring>
+#include <vector>
 
 using namespace korvella::data;
 
@@ -30,7 +30,10 @@ const char* const Kennwort = "bench#kennwort";
 const char* const Tabelle = "CREATE TABLE Messreihe (ID INTEGER PRIMARY KEY, Name VARCHAR(50), "
                             "Betrag DOUBLE PRECISION, Datum DATE)";
 
-QString name(int i) { return QStringLiteral("Mitglied %1").arg(i); }
+QString name(int i)
+{
+    return QStringLiteral("Mitglied %1").arg(i);
+}
 
 struct Zeiten {
     double einfuegen = 0;
@@ -113,8 +116,8 @@ Zeiten roh(const QString& pfad)
     while (sqlite3_step(sel) == SQLITE_ROW) {
         summe += sqlite3_column_double(sel, 3);
         laenge += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, 2))).size();
-        laenge += QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, 4))),
-                                    Qt::ISODate)
+        laenge += QDate::fromString(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sel, 4))), Qt::ISODate)
                       .day();
         ++anzahl;
     }

@@ -127,7 +127,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < laeufe; ++i) {
             felder.strasse = QStringLiteral("Messweg %1").arg(i + 1);
             uhr.restart();
-            const members::Speicherergebnis r = members::MitgliedSpeichern(kontext, members::Speichervorgang::Bearbeiten, felder);
+            const members::Speicherergebnis r
+                = members::MitgliedSpeichern(kontext, members::Speichervorgang::Bearbeiten, felder);
             speichern.push_back(ms(uhr));
             if (!r.gespeichert)
                 throw std::runtime_error(("Speichern fehlgeschlagen: " + r.meldung.text).toStdString());

@@ -35,7 +35,7 @@ bool gleichKonstanteZeit(const QString& a, const QString& b)
 
 struct Zeile {
     bool gefunden = false;
-    QString name;     // as stored
+    QString name; // as stored
     bool administrator = false;
     QString hash;
 };
@@ -48,14 +48,16 @@ Zeile anwenderLesen(data::Verbindung& v, const QString& name)
     if (e.zeilen.empty())
         return {};
     const auto& z = e.zeilen.front();
-    return {true, z[0].alsText(), !z[1].istNull() && z[1].alsGanzzahl() != 0, z[2].istNull() ? QString() : z[2].alsText()};
+    return {
+        true, z[0].alsText(), !z[1].istNull() && z[1].alsGanzzahl() != 0, z[2].istNull() ? QString() : z[2].alsText()};
 }
 
 qint64 andereAdministratoren(data::Verbindung& v, const QString& name)
 {
-    return v.Abfragen(QStringLiteral("SELECT COUNT(*) FROM Anwender WHERE AdminRechte <> 0 "
-                                     "AND lower(Anwender) <> lower(:name)"),
-                      {{QStringLiteral("name"), name}})
+    return v
+        .Abfragen(QStringLiteral("SELECT COUNT(*) FROM Anwender WHERE AdminRechte <> 0 "
+                                 "AND lower(Anwender) <> lower(:name)"),
+            {{QStringLiteral("name"), name}})
         .zeilen.at(0)
         .at(0)
         .alsGanzzahl();
@@ -69,7 +71,8 @@ QString AnwenderMeldung(AnwenderErgebnis ergebnis)
     case AnwenderErgebnis::EingabeUngueltig:
         return QStringLiteral("Ihre Eingabe ist ungültig. Wiederholen Sie den Vorgang!");
     case AnwenderErgebnis::KeineRechte:
-        return QStringLiteral("Nur ein Administrator kann Anwender anlegen, löschen oder Administratorrechte vergeben.");
+        return QStringLiteral(
+            "Nur ein Administrator kann Anwender anlegen, löschen oder Administratorrechte vergeben.");
     case AnwenderErgebnis::AdministratorGeschuetzt:
         return QStringLiteral("Der Administrator kann nicht gelöscht werden");
     case AnwenderErgebnis::EigenerAnwender:
@@ -89,7 +92,7 @@ bool AnwenderLoeschbar(const AngemeldeterAnwender& angemeldet, const QString& na
 }
 
 AnwenderErgebnis AnwenderSpeichern(data::Verbindung& v, const AngemeldeterAnwender& angemeldet, const QString& name,
-                                   const QString& kennwort, bool administrator, const QDate& heute)
+    const QString& kennwort, bool administrator, const QDate& heute)
 {
     if (name.trimmed().isEmpty() || kennwort.isEmpty())
         return AnwenderErgebnis::EingabeUngueltig;
@@ -104,19 +107,15 @@ AnwenderErgebnis AnwenderSpeichern(data::Verbindung& v, const AngemeldeterAnwend
     if (vorhanden.gefunden) {
         v.Ausfuehren(QStringLiteral("UPDATE Anwender SET Passwort = :hash, AdminRechte = :rechte, "
                                     "DatumAenderung = :heute, AenderungsAnwender = :von WHERE Anwender = :name"),
-                     {{QStringLiteral("hash"), hash},
-                      {QStringLiteral("rechte"), administrator ? 1 : 0},
-                      {QStringLiteral("heute"), heute},
-                      {QStringLiteral("von"), angemeldet.name},
-                      {QStringLiteral("name"), vorhanden.name}});
+            {{QStringLiteral("hash"), hash}, {QStringLiteral("rechte"), administrator ? 1 : 0},
+                {QStringLiteral("heute"), heute}, {QStringLiteral("von"), angemeldet.name},
+                {QStringLiteral("name"), vorhanden.name}});
     } else {
         v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage, "
                                     "AenderungsAnwender) VALUES (:name, :hash, :rechte, :heute, :von)"),
-                     {{QStringLiteral("name"), name.trimmed()},
-                      {QStringLiteral("hash"), hash},
-                      {QStringLiteral("rechte"), administrator ? 1 : 0},
-                      {QStringLiteral("heute"), heute},
-                      {QStringLiteral("von"), angemeldet.name}});
+            {{QStringLiteral("name"), name.trimmed()}, {QStringLiteral("hash"), hash},
+                {QStringLiteral("rechte"), administrator ? 1 : 0}, {QStringLiteral("heute"), heute},
+                {QStringLiteral("von"), angemeldet.name}});
     }
     t.Commit();
     return AnwenderErgebnis::Gespeichert;
@@ -135,13 +134,13 @@ AnwenderErgebnis AnwenderLoeschen(data::Verbindung& v, const AngemeldeterAnwende
     if (vorhanden.gefunden && vorhanden.administrator && andereAdministratoren(v, name) == 0)
         return AnwenderErgebnis::LetzterAdministrator;
     v.Ausfuehren(QStringLiteral("DELETE FROM Anwender WHERE lower(Anwender) = lower(:name)"),
-                 {{QStringLiteral("name"), name.trimmed()}});
+        {{QStringLiteral("name"), name.trimmed()}});
     t.Commit();
     return AnwenderErgebnis::Geloescht;
 }
 
 bool EntsperrenPruefen(data::Verbindung& v, const QString& angemeldeterName, const QString& anmeldeKennwort,
-                       const QString& name, const QString& kennwort)
+    const QString& name, const QString& kennwort)
 {
     // Both comparisons always run, so a refusal takes as long whichever part was wrong.
     const bool eigenerName = gleichKonstanteZeit(name, angemeldeterName);
@@ -155,13 +154,13 @@ bool EntsperrenPruefen(data::Verbindung& v, const QString& angemeldeterName, con
             return true;
     }
     core::FehlerProtokollieren(v.quelle(), 0, QStringLiteral("Entsperren abgelehnt"),
-                               QStringLiteral("Programmsperre: Entsperren mit dem Namen \"%1\" abgelehnt").arg(name),
-                               QStringLiteral("EntsperrenPruefen"), QDateTime::currentDateTime(), angemeldeterName);
+        QStringLiteral("Programmsperre: Entsperren mit dem Namen \"%1\" abgelehnt").arg(name),
+        QStringLiteral("EntsperrenPruefen"), QDateTime::currentDateTime(), angemeldeterName);
     return false;
 }
 
-bool EntsperrenPruefen(const data::Datenquelle& quelle, const QString& angemeldeterName,
-                       const QString& anmeldeKennwort, const QString& name, const QString& kennwort)
+bool EntsperrenPruefen(const data::Datenquelle& quelle, const QString& angemeldeterName, const QString& anmeldeKennwort,
+    const QString& name, const QString& kennwort)
 {
     const bool eigenerName = gleichKonstanteZeit(name, angemeldeterName);
     const bool eigenesKennwort = gleichKonstanteZeit(kennwort, anmeldeKennwort);
@@ -171,8 +170,8 @@ bool EntsperrenPruefen(const data::Datenquelle& quelle, const QString& angemelde
         data::Verbindung v(quelle);
         return EntsperrenPruefen(v, angemeldeterName, anmeldeKennwort, name, kennwort);
     } catch (const std::exception& f) {
-        core::FehlschlagProtokollieren(quelle, f, QStringLiteral("Entsperren abgelehnt"),
-                                       QStringLiteral("EntsperrenPruefen"), angemeldeterName);
+        core::FehlschlagProtokollieren(
+            quelle, f, QStringLiteral("Entsperren abgelehnt"), QStringLiteral("EntsperrenPruefen"), angemeldeterName);
         return false;
     }
 }

@@ -20,8 +20,8 @@ int BankleitzahlenEinlesen(data::Verbindung& v, const QString& datei, const QStr
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         throw data::DbFehler(data::fehlernr::DateiNichtGefunden,
-                             QStringLiteral("Die Bankleitzahlendatei kann nicht gelesen werden: %1").arg(datei),
-                             QStringLiteral("BankleitzahlenEinlesen"), QStringLiteral("BLZ"));
+            QStringLiteral("Die Bankleitzahlendatei kann nicht gelesen werden: %1").arg(datei),
+            QStringLiteral("BankleitzahlenEinlesen"), QStringLiteral("BLZ"));
     auto einfuegen = v.Vorbereiten(QStringLiteral(
         "INSERT INTO BLZ (BLZ, Name, plz, Ort, BIC, PAN, DatumAnlage, Anwender) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDateTime jetzt = QDateTime::currentDateTime();
@@ -33,14 +33,8 @@ int BankleitzahlenEinlesen(data::Verbindung& v, const QString& datei, const QStr
         if (zeile.size() < 150)
             continue;
         const auto feld = [&](int von, int laenge) { return zeile.mid(von - 1, laenge).trimmed(); };
-        einfuegen->ausfuehren({{{}, feld(1, 8)},
-                               {{}, feld(10, 58)},
-                               {{}, feld(68, 5)},
-                               {{}, feld(73, 35)},
-                               {{}, feld(140, 11)},
-                               {{}, feld(135, 5)},
-                               {{}, jetzt},
-                               {{}, anwender}});
+        einfuegen->ausfuehren({{{}, feld(1, 8)}, {{}, feld(10, 58)}, {{}, feld(68, 5)}, {{}, feld(73, 35)},
+            {{}, feld(140, 11)}, {{}, feld(135, 5)}, {{}, jetzt}, {{}, anwender}});
         ++anzahl;
     }
     return anzahl;

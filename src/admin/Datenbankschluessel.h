@@ -6,8 +6,8 @@ namespace korvella::admin {
 
 // What DatenbankKennwortAendern changed.
 struct Umschluesselung {
-    QString datei;             // the database file that got the new password
-    bool verknuepft = false;   // a shared file linked to, not the root's own database
+    QString datei; // the database file that got the new password
+    bool verknuepft = false; // a shared file linked to, not the root's own database
 };
 
 // Gives the database file the installation works on a new password: the root's own

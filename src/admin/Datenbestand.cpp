@@ -41,11 +41,12 @@ void VorlagenKopieren(const core::Programmordner& ordner)
 
 void GrunddatenSchreiben(data::Verbindung& v, const InitOptionen& optionen)
 {
-    v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage, AenderungsAnwender) "
-                                "VALUES (:name, :hash, 1, :heute, :name)"),
-                 {{QStringLiteral("name"), Systemanwender},
-                  {QStringLiteral("hash"), core::KennwortHashBilden(optionen.adminKennwort)},
-                  {QStringLiteral("heute"), QDate::currentDate()}});
+    v.Ausfuehren(
+        QStringLiteral("INSERT INTO Anwender (Anwender, Passwort, AdminRechte, DatumAnlage, AenderungsAnwender) "
+                       "VALUES (:name, :hash, 1, :heute, :name)"),
+        {{QStringLiteral("name"), Systemanwender},
+            {QStringLiteral("hash"), core::KennwortHashBilden(optionen.adminKennwort)},
+            {QStringLiteral("heute"), QDate::currentDate()}});
     const QString blz = optionen.blzDatei.isEmpty() ? BundesbankDateiFinden() : optionen.blzDatei;
     if (blz.isEmpty())
         abbrechen(QStringLiteral("Keine Bankleitzahlendatei gefunden (Paket ktoblzcheck installieren)."));
@@ -64,7 +65,8 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
     const core::Ordnersperre sperre(ordner);
     const QString ziel = ordner.datenbankPfad();
     if (QFile::exists(ziel) && !optionen.ueberschreiben)
-        abbrechen(QStringLiteral("Im Programmordner %1 gibt es bereits eine Datenbank (mit --force ersetzen).").arg(ordner.wurzel()));
+        abbrechen(QStringLiteral("Im Programmordner %1 gibt es bereits eine Datenbank (mit --force ersetzen).")
+                      .arg(ordner.wurzel()));
 
     QStringList angelegt;
     const auto ordnerAnlegen = [&](const QString& pfad) {
@@ -93,12 +95,13 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
             QTemporaryFile platz(QDir(ordner.pfad(QStringLiteral("DB"))).filePath(QStringLiteral(".Daten.db.XXXXXX")));
             platz.setAutoRemove(false);
             if (!platz.open())
-                abbrechen(QStringLiteral("Die Datenbank kann nicht in %1 angelegt werden.").arg(ordner.pfad(QStringLiteral("DB"))));
+                abbrechen(QStringLiteral("Die Datenbank kann nicht in %1 angelegt werden.")
+                              .arg(ordner.pfad(QStringLiteral("DB"))));
             neu = platz.fileName();
         }
         {
             data::Verbindung v(data::Datenquelle::eingebettet(neu, einstellungen.datenbankKennwort()),
-                               data::Verbindung::Modus::Anlegen);
+                data::Verbindung::Modus::Anlegen);
             data::schema::Anlegen(v);
             data::Transaktion t(v, true);
             GrunddatenSchreiben(v, optionen);

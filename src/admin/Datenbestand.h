@@ -10,11 +10,11 @@ namespace korvella::admin {
 using BeispieldatenAnlegen = void (*)(data::Verbindung& v, int mitglieder, const QString& anwender);
 
 struct InitOptionen {
-    QString adminKennwort;      // password of the user "Administrator" ("" when none is given)
-    bool demo = false;          // add the example association (through `beispieldaten`)
-    int mitglieder = 300;       // members of the example association
+    QString adminKennwort; // password of the user "Administrator" ("" when none is given)
+    bool demo = false; // add the example association (through `beispieldaten`)
+    int mitglieder = 300; // members of the example association
     bool ueberschreiben = false;
-    QString blzDatei;           // bank-code file; default: the installed Bundesbank file
+    QString blzDatei; // bank-code file; default: the installed Bundesbank file
     BeispieldatenAnlegen beispieldaten = nullptr;
 };
 

@@ -25,7 +25,8 @@ QStringList lokaleTabellen(const core::Programmordner& ordner)
         return {};
     try {
         const core::Installationseinstellungen einstellungen(ordner);
-        data::Verbindung lokal(data::Datenquelle::eingebettet(ordner.datenbankPfad(), einstellungen.datenbankKennwort()));
+        data::Verbindung lokal(
+            data::Datenquelle::eingebettet(ordner.datenbankPfad(), einstellungen.datenbankKennwort()));
         return lokal.Tabellen();
     } catch (const data::DbFehler&) {
         return {};
@@ -35,12 +36,13 @@ QStringList lokaleTabellen(const core::Programmordner& ordner)
 void pruefen(const core::Programmordner& ordner, const data::Datenquelle& ziel)
 {
     if (ziel.art == data::Datenquelle::Art::Eingebettet && !QFileInfo(ziel.pfad).isFile())
-        throw data::DbFehler(data::fehlernr::DateiNichtGefunden, ServerdatenbankFehltMeldung,
-                             QStringLiteral("TabellenVerknuepfen"));
+        throw data::DbFehler(
+            data::fehlernr::DateiNichtGefunden, ServerdatenbankFehltMeldung, QStringLiteral("TabellenVerknuepfen"));
     data::Verbindung v(ziel);
     if (data::schema::IstNeuererStand(data::schema::StandLesen(v)))
         passtNicht(QStringLiteral("Die Datenbank %1 stammt von einer neueren Programmversion; "
-                                  "bitte zuerst das Programm aktualisieren.").arg(ziel.beschreibung()));
+                                  "bitte zuerst das Programm aktualisieren.")
+                       .arg(ziel.beschreibung()));
     const QStringList vorhanden = v.Tabellen();
     for (const QString& t : lokaleTabellen(ordner))
         if (!vorhanden.contains(t, Qt::CaseInsensitive))
@@ -58,21 +60,24 @@ void TabellenVerknuepfen(const core::Programmordner& ordner, const data::Datenqu
     try {
         sperre = std::make_unique<core::Ordnersperre>(ordner);
     } catch (const std::runtime_error& f) {
-        throw data::DbFehler(data::fehlernr::Gesperrt, QString::fromUtf8(f.what()), QStringLiteral("TabellenVerknuepfen"));
+        throw data::DbFehler(
+            data::fehlernr::Gesperrt, QString::fromUtf8(f.what()), QStringLiteral("TabellenVerknuepfen"));
     }
     pruefen(ordner, ziel);
     core::Installationseinstellungen einstellungen(ordner);
     // One write for all keys: a half-changed link would point one workstation at two databases.
     try {
         if (ziel.art == data::Datenquelle::Art::Server)
-            einstellungen.aendern({{QStringLiteral("Server/Url"), ziel.serverUrl}, {QStringLiteral("Server/Kennwort"), ziel.kennwort}},
-                                  {QStringLiteral("Server/Datei")});
+            einstellungen.aendern(
+                {{QStringLiteral("Server/Url"), ziel.serverUrl}, {QStringLiteral("Server/Kennwort"), ziel.kennwort}},
+                {QStringLiteral("Server/Datei")});
         else
             einstellungen.aendern({{QStringLiteral("Server/Datei"), QFileInfo(ziel.pfad).absoluteFilePath()},
-                                   {QStringLiteral("Server/Kennwort"), ziel.kennwort}},
-                                  {QStringLiteral("Server/Url")});
+                                      {QStringLiteral("Server/Kennwort"), ziel.kennwort}},
+                {QStringLiteral("Server/Url")});
     } catch (const core::EinstellungsFehler& f) {
-        throw data::DbFehler(data::fehlernr::KeinZugriff, QString::fromUtf8(f.what()), QStringLiteral("TabellenVerknuepfen"));
+        throw data::DbFehler(
+            data::fehlernr::KeinZugriff, QString::fromUtf8(f.what()), QStringLiteral("TabellenVerknuepfen"));
     }
 }
 

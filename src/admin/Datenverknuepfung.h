@@ -6,8 +6,8 @@
 namespace korvella::admin {
 
 // Shown when the chosen database is not there.
-inline const QString ServerdatenbankFehltMeldung =
-    QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank.");
+inline const QString ServerdatenbankFehltMeldung
+    = QStringLiteral("In dem gewählten Verzeichnis befindet nicht die Serverdatenbank.");
 // Error-log entry of any other failure of the linking.
 inline const QString VerknuepfungFehlerBeschreibung = QStringLiteral("Fehler Bericht Verknüpfen der Daten");
 inline const QString VerknuepfungFunktionsname = QStringLiteral("DatenTabellenVerknuepfen;");

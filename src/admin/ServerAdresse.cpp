@@ -19,7 +19,8 @@ ServerAdresse ServerAdresse::lesen(const QString& url)
 {
     const QUrl u(url, QUrl::StrictMode);
     if (!u.isValid() || (u.scheme() != u"postgresql" && u.scheme() != u"postgres"))
-        abbrechen(QStringLiteral("Die Serveradresse ist ungültig; erwartet wird postgresql://benutzer@rechner:port/datenbank."));
+        abbrechen(QStringLiteral(
+            "Die Serveradresse ist ungültig; erwartet wird postgresql://benutzer@rechner:port/datenbank."));
     ServerAdresse a;
     a.m_url = url;
     a.m_datenbank = u.path(QUrl::FullyDecoded).mid(1);

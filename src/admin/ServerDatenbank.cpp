@@ -33,8 +33,9 @@ void ServerDatenbankAnlegen(const QString& url, const QString& kennwort, const I
         angelegt = ServerDatenbankErzeugen(adresse, kennwort);
         data::Verbindung v(data::Datenquelle::server(adresse.url(), kennwort), data::Verbindung::Modus::Anlegen);
         if (!v.Tabellen().isEmpty())
-            abbrechen(QStringLiteral("Die Datenbank %1 ist nicht leer; ein neuer Datenbestand braucht eine leere Datenbank.")
-                          .arg(adresse.anzeige()));
+            abbrechen(
+                QStringLiteral("Die Datenbank %1 ist nicht leer; ein neuer Datenbestand braucht eine leere Datenbank.")
+                    .arg(adresse.anzeige()));
         data::schema::Anlegen(v);
         data::Transaktion t(v, true);
         GrunddatenSchreiben(v, optionen);
@@ -42,7 +43,8 @@ void ServerDatenbankAnlegen(const QString& url, const QString& kennwort, const I
         t.Commit();
     } catch (const data::DbFehler& f) {
         aufraeumen();
-        abbrechen(QStringLiteral("Die Serverdatenbank %1 konnte nicht angelegt werden: %2").arg(adresse.anzeige(), f.text()));
+        abbrechen(
+            QStringLiteral("Die Serverdatenbank %1 konnte nicht angelegt werden: %2").arg(adresse.anzeige(), f.text()));
     } catch (...) {
         aufraeumen();
         throw;
@@ -56,7 +58,8 @@ void ServerDatenbankEntfernen(const QString& url, const QString& kennwort)
     try {
         ServerDatenbankLoeschen(adresse, kennwort);
     } catch (const data::DbFehler& f) {
-        abbrechen(QStringLiteral("Die Serverdatenbank %1 konnte nicht entfernt werden: %2").arg(adresse.anzeige(), f.text()));
+        abbrechen(
+            QStringLiteral("Die Serverdatenbank %1 konnte nicht entfernt werden: %2").arg(adresse.anzeige(), f.text()));
     }
 }
 

@@ -37,9 +37,9 @@ QStringList schreibReihenfolge(data::Verbindung& ziel)
     QHash<QString, QSet<QString>> eltern;
     for (const QString& t : ziel.Tabellen())
         eltern[t];
-    const data::Ergebnis fk = ziel.Abfragen(QStringLiteral(
-        "SELECT k.relname, e.relname FROM pg_constraint c JOIN pg_class k ON k.oid = c.conrelid "
-        "JOIN pg_class e ON e.oid = c.confrelid WHERE c.contype = 'f' AND c.conrelid <> c.confrelid"));
+    const data::Ergebnis fk = ziel.Abfragen(
+        QStringLiteral("SELECT k.relname, e.relname FROM pg_constraint c JOIN pg_class k ON k.oid = c.conrelid "
+                       "JOIN pg_class e ON e.oid = c.confrelid WHERE c.contype = 'f' AND c.conrelid <> c.confrelid"));
     for (const auto& z : fk.zeilen)
         eltern[ziel.TabellenName(z[0].alsText())].insert(ziel.TabellenName(z[1].alsText()));
     QStringList reihe;
@@ -74,15 +74,15 @@ qint64 tabelleKopieren(data::Verbindung& quelle, data::Verbindung& ziel, const Q
     for (const QString& s : quelle.Spalten(von))
         if (!spalten.contains(s, Qt::CaseInsensitive))
             throw data::DbFehler(data::fehlernr::UnbekannterName,
-                                 QStringLiteral("Die Spalte %1 fehlt im Datenbankaufbau des Servers.").arg(s));
+                QStringLiteral("Die Spalte %1 fehlt im Datenbankaufbau des Servers.").arg(s));
     QStringList lesen, schreiben, platz;
     for (const QString& s : spalten) {
         lesen << lokalerBezeichner(quelle.SpaltenName(von, s));
         schreiben << ServerBezeichner(s);
         platz << QStringLiteral("?");
     }
-    const data::Ergebnis e =
-        quelle.Abfragen(QStringLiteral("SELECT %1 FROM %2").arg(lesen.join(u','), lokalerBezeichner(von)));
+    const data::Ergebnis e
+        = quelle.Abfragen(QStringLiteral("SELECT %1 FROM %2").arg(lesen.join(u','), lokalerBezeichner(von)));
     auto einfuegen = ziel.Vorbereiten(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(ServerBezeichner(tabelle), schreiben.join(u','), platz.join(u',')));
     for (const auto& zeile : e.zeilen) {
@@ -142,7 +142,8 @@ UmzugsBericht DatenbestandAufServer(data::Verbindung& quelle, const QString& url
         for (const QString& t : lokaleTabellen)
             if (!serverTabellen.contains(t, Qt::CaseInsensitive))
                 abbrechen(QStringLiteral("Die Tabelle %1 der lokalen Datenbank gehört nicht zum Datenbankaufbau des "
-                                         "Programms und kann nicht umgezogen werden.").arg(t));
+                                         "Programms und kann nicht umgezogen werden.")
+                              .arg(t));
         const QStringList reihe = schreibReihenfolge(ziel);
         data::Transaktion t(ziel, true);
         // The layout scripts seed some tables; the copy replaces those rows with the local ones.
@@ -160,8 +161,8 @@ UmzugsBericht DatenbestandAufServer(data::Verbindung& quelle, const QString& url
                 bericht.tabellen.append({tabelle, n});
                 bericht.zeilen += n;
             } catch (const data::DbFehler& f) {
-                throw data::DbFehler(f.nummer(), QStringLiteral("Tabelle %1: %2").arg(tabelle, f.text()), f.vorgang(),
-                                     tabelle);
+                throw data::DbFehler(
+                    f.nummer(), QStringLiteral("Tabelle %1: %2").arg(tabelle, f.text()), f.vorgang(), tabelle);
             }
         }
         SequenzenNachziehen(ziel);
@@ -169,10 +170,14 @@ UmzugsBericht DatenbestandAufServer(data::Verbindung& quelle, const QString& url
 
         for (const auto& [tabelle, anzahl] : bericht.tabellen) {
             const qint64 lokal = lokaleTabellen.contains(tabelle, Qt::CaseInsensitive)
-                                     ? zeilenZahl(quelle, lokalerBezeichner(quelle.TabellenName(tabelle))) : 0;
+                ? zeilenZahl(quelle, lokalerBezeichner(quelle.TabellenName(tabelle)))
+                : 0;
             const qint64 server = zeilenZahl(ziel, ServerBezeichner(tabelle));
             if (lokal != server || server != anzahl)
-                abbrechen(QStringLiteral("Tabelle %1: lokal %2 Zeilen, auf dem Server %3.").arg(tabelle).arg(lokal).arg(server));
+                abbrechen(QStringLiteral("Tabelle %1: lokal %2 Zeilen, auf dem Server %3.")
+                              .arg(tabelle)
+                              .arg(lokal)
+                              .arg(server));
         }
     } catch (const std::exception& f) {
         const auto* db = dynamic_cast<const data::DbFehler*>(&f);

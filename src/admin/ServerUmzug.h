@@ -8,10 +8,10 @@
 namespace korvella::admin {
 
 struct UmzugsBericht {
-    QList<std::pair<QString, qint64>> tabellen;   // table and rows copied, in the order written
+    QList<std::pair<QString, qint64>> tabellen; // table and rows copied, in the order written
     qint64 zeilen = 0;
     qint64 millisekunden = 0;
-    QString hinweis;   // for the user, e.g. that a database left by an interrupted move was replaced
+    QString hinweis; // for the user, e.g. that a database left by an interrupted move was replaced
 };
 
 // Copies every table of `quelle` (the local database) into a new database `url` on the server:

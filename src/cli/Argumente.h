@@ -13,7 +13,7 @@ namespace korvella::cli {
 // subcommand; everything else is positional, in order.
 struct Argumente {
     QStringList positionen;
-    QMap<QString, QString> optionen;   // name without dashes -> value ("" for flags)
+    QMap<QString, QString> optionen; // name without dashes -> value ("" for flags)
 
     bool hat(const QString& name) const { return optionen.contains(name); }
     QString wert(const QString& name, const QString& vorgabe = {}) const { return optionen.value(name, vorgabe); }
@@ -29,16 +29,16 @@ struct Abbruch : std::runtime_error {
 
 struct Befehl {
     QString name;
-    QString aufruf;                 // usage line shown by "hilfe"
-    QStringList wertOptionen;       // options that take a value; all others are flags
-    QStringList schalter;           // flags
+    QString aufruf; // usage line shown by "hilfe"
+    QStringList wertOptionen; // options that take a value; all others are flags
+    QStringList schalter; // flags
     std::function<int(const Argumente&)> ausfuehren;
 };
 
 // Each file of src/cli contributes its subcommands through one of these functions.
-QList<Befehl> DatenbestandBefehle();   // init, query, execute, tables
-QList<Befehl> ServerBefehle();         // server-init, link, migrate
-QList<Befehl> KennwortBefehle();       // kennwort-aendern
+QList<Befehl> DatenbestandBefehle(); // init, query, execute, tables
+QList<Befehl> ServerBefehle(); // server-init, link, migrate
+QList<Befehl> KennwortBefehle(); // kennwort-aendern
 
 // A password never comes from the command line (every local account sees it in the process
 // list): the first line of the file named, "-" for standard input. Throws Abbruch when it cannot

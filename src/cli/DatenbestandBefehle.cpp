@@ -42,7 +42,10 @@ QString feldText(const data::Wert& w)
 // many rows there are.
 class ZeilenAusgabe : public data::ZeilenStrom {
 public:
-    explicit ZeilenAusgabe(QTextStream& out) : m_out(out) {}
+    explicit ZeilenAusgabe(QTextStream& out)
+        : m_out(out)
+    {
+    }
     void spalten(const QStringList& namen) override { m_out << namen.join(u';') << '\n'; }
     void zeile(const std::vector<data::Wert>& werte) override
     {
@@ -88,7 +91,8 @@ int init(const Argumente& a)
     QTextStream(stdout) << "Datenbestand angelegt: " << ordner.datenbankPfad() << Qt::endl;
     // The data set stands without the manual; the program offers to write it again later.
     try {
-        QTextStream(stdout) << "Benutzerhandbuch: " << platform::HandbuchBereitstellen(ordner.hilfeOrdner()) << Qt::endl;
+        QTextStream(stdout) << "Benutzerhandbuch: " << platform::HandbuchBereitstellen(ordner.hilfeOrdner())
+                            << Qt::endl;
     } catch (const std::exception& e) {
         QTextStream(stderr) << "Hinweis: " << QString::fromStdString(e.what()) << Qt::endl;
     }
@@ -148,7 +152,8 @@ int execute(const Argumente& a)
 
 int query(const Argumente& a)
 {
-    const data::Parameter werte = abfrageParameter(a, QStringLiteral("Aufruf: korvella-admin query NAME [prmName=Wert …]"));
+    const data::Parameter werte
+        = abfrageParameter(a, QStringLiteral("Aufruf: korvella-admin query NAME [prmName=Wert …]"));
     data::Verbindung v = oeffnen(a);
     // Only reads: a stored action query fails on the engine instead of changing data (execute
     // is the command that writes).
@@ -184,22 +189,17 @@ QList<Befehl> DatenbestandBefehle()
 {
     return {
         {QStringLiteral("init"),
-         QStringLiteral("init [--demo] [--mitglieder N] [--kennwort-datei DATEI|-] [--force] [--blz-datei DATEI]  "
-                        "legt einen Programmordner mit Datenbank an"),
-         {QStringLiteral("mitglieder"), QStringLiteral("kennwort"), QStringLiteral("kennwort-datei"),
-          QStringLiteral("blz-datei")},
-         {QStringLiteral("demo"), QStringLiteral("force")},
-         init},
+            QStringLiteral("init [--demo] [--mitglieder N] [--kennwort-datei DATEI|-] [--force] [--blz-datei DATEI]  "
+                           "legt einen Programmordner mit Datenbank an"),
+            {QStringLiteral("mitglieder"), QStringLiteral("kennwort"), QStringLiteral("kennwort-datei"),
+                QStringLiteral("blz-datei")},
+            {QStringLiteral("demo"), QStringLiteral("force")}, init},
         {QStringLiteral("query"),
-         QStringLiteral("query NAME [prmName=Wert …]  führt eine gespeicherte Abfrage nur lesend aus"),
-         {},
-         {},
-         query},
+            QStringLiteral("query NAME [prmName=Wert …]  führt eine gespeicherte Abfrage nur lesend aus"), {}, {},
+            query},
         {QStringLiteral("execute"),
-         QStringLiteral("execute NAME [prmName=Wert …]  führt eine gespeicherte Aktionsabfrage aus (ändert Daten)"),
-         {},
-         {},
-         execute},
+            QStringLiteral("execute NAME [prmName=Wert …]  führt eine gespeicherte Aktionsabfrage aus (ändert Daten)"),
+            {}, {}, execute},
         {QStringLiteral("tables"), QStringLiteral("tables  listet die Tabellen mit ihrer Zeilenzahl"), {}, {}, tables},
     };
 }

@@ -24,7 +24,8 @@ int kennwortAendern(const Argumente& a)
     if (verknuepft && !vorgegeben)
         throw Abbruch(QStringLiteral("Die Installation ist mit einer gemeinsamen Datenbankdatei verknüpft; das neue "
                                      "Kennwort bitte mit --kennwort-datei DATEI angeben."));
-    const QString neu = vorgegeben ? KennwortLesen(a.wert(QStringLiteral("kennwort-datei"))) : core::NeuesDatenbankKennwort();
+    const QString neu
+        = vorgegeben ? KennwortLesen(a.wert(QStringLiteral("kennwort-datei"))) : core::NeuesDatenbankKennwort();
     const admin::Umschluesselung u = admin::DatenbankKennwortAendern(ordner, neu);
     QTextStream out(stdout);
     out << "Datenbankkennwort geändert: " << u.datei << '\n';
@@ -41,11 +42,9 @@ QList<Befehl> KennwortBefehle()
 {
     return {
         {QStringLiteral("kennwort-aendern"),
-         QStringLiteral("kennwort-aendern [--kennwort-datei DATEI|-]  gibt der Datenbankdatei ein neues Kennwort "
-                        "(ohne Angabe ein zufälliges)"),
-         {QStringLiteral("kennwort-datei")},
-         {},
-         kennwortAendern},
+            QStringLiteral("kennwort-aendern [--kennwort-datei DATEI|-]  gibt der Datenbankdatei ein neues Kennwort "
+                           "(ohne Angabe ein zufälliges)"),
+            {QStringLiteral("kennwort-datei")}, {}, kennwortAendern},
     };
 }
 

@@ -84,8 +84,7 @@ int sepaErneut(const Argumente& a)
     switch (e.status) {
     case SepaErgebnis::Status::Geschrieben:
         QTextStream(stdout) << "Datei wurde erneut erstellt: " << QDir::toNativeSeparators(e.datei) << " (" << e.anzahl
-                            << " Buchungen, Summe "
-                            << e.summe.textMitEuro() << ")" << Qt::endl;
+                            << " Buchungen, Summe " << e.summe.textMitEuro() << ")" << Qt::endl;
         return 0;
     case SepaErgebnis::Status::Rueckfrage:
         fehler << QString(e.meldung).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl

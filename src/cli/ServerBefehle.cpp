@@ -82,8 +82,8 @@ int link(const Argumente& a)
         // file is taken to share this installation's password.
         const core::Installationseinstellungen einstellungen(ordner);
         const QString kennwort = a.hat(QStringLiteral("kennwort-datei"))
-                                     ? KennwortLesen(a.wert(QStringLiteral("kennwort-datei")))
-                                     : einstellungen.datenbankKennwort();
+            ? KennwortLesen(a.wert(QStringLiteral("kennwort-datei")))
+            : einstellungen.datenbankKennwort();
         ziel = data::Datenquelle::eingebettet(a.wert(QStringLiteral("datei")), kennwort);
     }
     try {
@@ -91,8 +91,9 @@ int link(const Argumente& a)
     } catch (const data::DbFehler& f) {
         throw Abbruch(QStringLiteral("Die Verknüpfung wurde nicht geändert. %1").arg(f.text()));
     }
-    const QString wohin = ziel.art == data::Datenquelle::Art::Server ? admin::ServerAdresse::lesen(ziel.serverUrl).anzeige()
-                                                                     : QFileInfo(ziel.pfad).absoluteFilePath();
+    const QString wohin = ziel.art == data::Datenquelle::Art::Server
+        ? admin::ServerAdresse::lesen(ziel.serverUrl).anzeige()
+        : QFileInfo(ziel.pfad).absoluteFilePath();
     QTextStream(stdout) << "Client-Datenbank aktualisiert: " << wohin << Qt::endl;
     return 0;
 }
@@ -125,23 +126,18 @@ QList<Befehl> ServerBefehle()
 {
     return {
         {QStringLiteral("server-init"),
-         QStringLiteral("server-init --url URL [--kennwort-datei DATEI] [--demo] [--mitglieder N]  "
-                        "Datenbestand auf dem Datenbankserver anlegen"),
-         {QStringLiteral("url"), QStringLiteral("kennwort-datei"), QStringLiteral("mitglieder")},
-         {QStringLiteral("demo")},
-         serverInit},
+            QStringLiteral("server-init --url URL [--kennwort-datei DATEI] [--demo] [--mitglieder N]  "
+                           "Datenbestand auf dem Datenbankserver anlegen"),
+            {QStringLiteral("url"), QStringLiteral("kennwort-datei"), QStringLiteral("mitglieder")},
+            {QStringLiteral("demo")}, serverInit},
         {QStringLiteral("link"),
-         QStringLiteral("link (--url URL | --datei PFAD) [--kennwort-datei DATEI]  "
-                        "Installation mit einer anderen Datenbank verknüpfen"),
-         {QStringLiteral("url"), QStringLiteral("datei"), QStringLiteral("kennwort-datei")},
-         {},
-         link},
+            QStringLiteral("link (--url URL | --datei PFAD) [--kennwort-datei DATEI]  "
+                           "Installation mit einer anderen Datenbank verknüpfen"),
+            {QStringLiteral("url"), QStringLiteral("datei"), QStringLiteral("kennwort-datei")}, {}, link},
         {QStringLiteral("migrate"),
-         QStringLiteral("migrate --to-server URL [--kennwort-datei DATEI]  "
-                        "lokale Datenbank in eine neue Serverdatenbank kopieren"),
-         {QStringLiteral("to-server"), QStringLiteral("kennwort-datei")},
-         {},
-         migrate},
+            QStringLiteral("migrate --to-server URL [--kennwort-datei DATEI]  "
+                           "lokale Datenbank in eine neue Serverdatenbank kopieren"),
+            {QStringLiteral("to-server"), QStringLiteral("kennwort-datei")}, {}, migrate},
     };
 }
 

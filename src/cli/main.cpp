@@ -122,7 +122,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    fehlerAusgabe() << QStringLiteral("Unbekannter Befehl: %1 (korvella-admin hilfe zeigt alle Befehle)").arg(args.first())
-                    << Qt::endl;
+    fehlerAusgabe()
+        << QStringLiteral("Unbekannter Befehl: %1 (korvella-admin hilfe zeigt alle Befehle)").arg(args.first())
+        << Qt::endl;
     return 2;
 }

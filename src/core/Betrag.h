@@ -51,7 +51,10 @@ public:
     constexpr auto operator<=>(const Betrag&) const = default;
 
 private:
-    constexpr explicit Betrag(qint64 cent) : m_cent(cent) {}
+    constexpr explicit Betrag(qint64 cent)
+        : m_cent(cent)
+    {
+    }
     qint64 m_cent = 0;
 };
 

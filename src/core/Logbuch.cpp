@@ -92,8 +92,8 @@ bool FehlschlagProtokollieren(data::Verbindung& verbindung, const std::exception
 {
     try {
         verbindung.Ausfuehren(EinfuegenSql,
-            zeile(FehlerNummer(fehler), protokollText(fehler), beschreibung, funktionsname, QDateTime::currentDateTime(),
-                angemeldet(anwender)));
+            zeile(FehlerNummer(fehler), protokollText(fehler), beschreibung, funktionsname,
+                QDateTime::currentDateTime(), angemeldet(anwender)));
         return true;
     } catch (const std::exception&) {
         // Falls through to a connection of its own.

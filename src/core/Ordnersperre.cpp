@@ -27,8 +27,7 @@ Ordnersperre::Ordnersperre(const Programmordner& ordner)
                                             "(Anlegen, Umzug, Verknüpfen oder Datensicherung). Bitte warten, bis er "
                                             "beendet ist, und dann erneut versuchen.")
                                  .arg(ordner.wurzel()));
-    throw std::runtime_error(
-        QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden.").arg(datei).toStdString());
+    throw std::runtime_error(QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden.").arg(datei).toStdString());
 }
 
 Ordnersperre::~Ordnersperre() = default;

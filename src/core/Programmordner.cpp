@@ -48,7 +48,7 @@ QString Programmordner::rechteSichern() const
         return {};
     QStringList geoeffnet;
     const auto sichern = [&](const QString& pfad) {
-        struct stat st{};
+        struct stat st { };
         const QByteArray name = QFile::encodeName(pfad);
         if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
             return;
@@ -61,8 +61,8 @@ QString Programmordner::rechteSichern() const
     };
     sichern(m_wurzel);
     const qsizetype wurzelGemeldet = geoeffnet.size();
-    QDirIterator it(m_wurzel, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        m_wurzel, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         sichern(it.next());
     if (geoeffnet.isEmpty())
@@ -162,7 +162,8 @@ void Installationseinstellungen::aendern(const QList<QPair<QString, QVariant>>& 
             verwerfen();
     }
     const QByteArray neuName = QFile::encodeName(neu);
-    if (::chmod(neuName.constData(), 0600) != 0 || ::rename(neuName.constData(), QFile::encodeName(m_pfad).constData()) != 0)
+    if (::chmod(neuName.constData(), 0600) != 0
+        || ::rename(neuName.constData(), QFile::encodeName(m_pfad).constData()) != 0)
         verwerfen();
     // The rename itself reaches the disk with the folder.
     const int ordner = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
@@ -190,7 +191,8 @@ data::Datenquelle Installationseinstellungen::datenquelle() const
         return data::Datenquelle::server(url, wert(QStringLiteral("Server/Kennwort")).toString());
     const QString datei = wert(QStringLiteral("Server/Datei")).toString();
     if (!datei.isEmpty())
-        return data::Datenquelle::eingebettet(datei, wert(QStringLiteral("Server/Kennwort"), datenbankKennwort()).toString());
+        return data::Datenquelle::eingebettet(
+            datei, wert(QStringLiteral("Server/Kennwort"), datenbankKennwort()).toString());
     return data::Datenquelle::eingebettet(m_ordner.datenbankPfad(), datenbankKennwort());
 }
 

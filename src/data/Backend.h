@@ -59,13 +59,15 @@ public:
     // Row-identity access for updatable record sets over a table.
     // Selects all columns plus the row id as the first result column.
     virtual void tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
-                              const QString& sortierung, Zeilenspeicher& ziel) = 0;
+        const QString& sortierung, Zeilenspeicher& ziel)
+        = 0;
     virtual std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) = 0;
-    virtual ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten,
-                                    const std::vector<Wert>& werte) = 0;
+    virtual ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten, const std::vector<Wert>& werte)
+        = 0;
     // Returns the row's id after the change (it may move on engines that version rows).
-    virtual ZeilenId zeileAendern(const QString& tabelle, const ZeilenId& id,
-                                  const QStringList& spalten, const std::vector<Wert>& werte) = 0;
+    virtual ZeilenId zeileAendern(
+        const QString& tabelle, const ZeilenId& id, const QStringList& spalten, const std::vector<Wert>& werte)
+        = 0;
     virtual void zeileLoeschen(const QString& tabelle, const ZeilenId& id) = 0;
 
     // The database's own catalogue: table names and a table's column names, as stored.

@@ -32,7 +32,8 @@ struct Token {
 
 [[noreturn]] void syntaxFehler(const QString& text)
 {
-    throw DbFehler(fehlernr::Allgemein, QStringLiteral("Ungültige Suchbedingung: %1").arg(text), QStringLiteral("FindFirst"));
+    throw DbFehler(
+        fehlernr::Allgemein, QStringLiteral("Ungültige Suchbedingung: %1").arg(text), QStringLiteral("FindFirst"));
 }
 
 std::vector<Token> zerlegen(const QString& s)
@@ -109,7 +110,11 @@ std::vector<Token> zerlegen(const QString& s)
 
 class Parser {
 public:
-    Parser(const QString& text) : m_text(text), m_t(zerlegen(text)) {}
+    Parser(const QString& text)
+        : m_text(text)
+        , m_t(zerlegen(text))
+    {
+    }
 
     KnotenPtr alles()
     {
@@ -243,7 +248,7 @@ private:
 };
 
 Wert operandWert(Knoten::Operand art, const QString& name, const Wert& literal, const Bedingung::FeldLeser& feld,
-                 const Parameter& werte)
+    const Parameter& werte)
 {
     switch (art) {
     case Knoten::Operand::Spalte:
@@ -252,7 +257,8 @@ Wert operandWert(Knoten::Operand art, const QString& name, const Wert& literal, 
         for (const auto& p : werte)
             if (p.first.compare(name, Qt::CaseInsensitive) == 0)
                 return p.second;
-        throw DbFehler(fehlernr::ZuWenigeParameter, QStringLiteral("Parameter fehlt: %1").arg(name), QStringLiteral("FindFirst"));
+        throw DbFehler(
+            fehlernr::ZuWenigeParameter, QStringLiteral("Parameter fehlt: %1").arg(name), QStringLiteral("FindFirst"));
     case Knoten::Operand::Literal:
         return literal;
     }
@@ -358,7 +364,7 @@ bool wieMuster(const QString& text, const QString& muster)
             rx += QRegularExpression::escape(QString(c));
     }
     const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re.match(text).hasMatch();
 }
 

@@ -2,8 +2,7 @@
 
 namespace korvella::data {
 
-DbFehler::DbFehler(int nummer, const QString& text, const QString& vorgang, const QString& tabelle,
-                   EngineFehler engine)
+DbFehler::DbFehler(int nummer, const QString& text, const QString& vorgang, const QString& tabelle, EngineFehler engine)
     : std::runtime_error(QStringLiteral("%1: %2").arg(nummer).arg(text).toStdString())
     , m_nummer(nummer)
     , m_text(text)

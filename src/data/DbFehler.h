@@ -12,23 +12,23 @@ namespace fehlernr {
 constexpr int KeinAktuellerDatensatz = 3021;
 constexpr int DoppelterSchluessel = 3022;
 constexpr int DateiNichtGefunden = 3024;
-constexpr int UngueltigesKennwort = 3031;   // wrong password or not a database file
+constexpr int UngueltigesKennwort = 3031; // wrong password or not a database file
 constexpr int VerbindungFehlgeschlagen = 3151;
 constexpr int DatensatzReferenziert = 3200;
 constexpr int BeziehungVerbietet = 3201;
-constexpr int Gesperrt = 3260;              // file or row locked by another workstation
-constexpr int NurLesen = 3027;              // database opened read-only
+constexpr int Gesperrt = 3260; // file or row locked by another workstation
+constexpr int NurLesen = 3027; // database opened read-only
 constexpr int ObjektGeschlossen = 3704;
-constexpr int Allgemein = 3146;             // any other engine failure
+constexpr int Allgemein = 3146; // any other engine failure
 constexpr int UpdateOhneAddNewEdit = 3020;
 constexpr int ZuWenigeParameter = 3061;
 constexpr int DatensatzGeloescht = 3167;
-constexpr int KeinZugriff = 3051;           // file exists but cannot be opened (rights, in use)
-constexpr int FeldErforderlich = 3314;      // a required column was left empty
+constexpr int KeinZugriff = 3051; // file exists but cannot be opened (rights, in use)
+constexpr int FeldErforderlich = 3314; // a required column was left empty
 constexpr int DateiBeschaedigt = 3343;
-constexpr int UnbekannterName = 3265;       // no such column, table or stored query
-constexpr int DatentraegerFehler = 3043;    // disk or network error while reading or writing
-constexpr int DatentraegerVoll = 3035;      // no space left for the database
+constexpr int UnbekannterName = 3265; // no such column, table or stored query
+constexpr int DatentraegerFehler = 3043; // disk or network error while reading or writing
+constexpr int DatentraegerVoll = 3035; // no space left for the database
 } // namespace fehlernr
 
 // What the engine itself said: its own code (the embedded engine's extended result code, 0
@@ -45,7 +45,7 @@ struct EngineFehler {
 class DbFehler : public std::runtime_error {
 public:
     DbFehler(int nummer, const QString& text, const QString& vorgang = {}, const QString& tabelle = {},
-             EngineFehler engine = {});
+        EngineFehler engine = {});
 
     int nummer() const { return m_nummer; }
     const QString& text() const { return m_text; }

@@ -28,7 +28,10 @@ struct ErgebnisZiel {
 // Lets an engine's reading loop hand each row to a ZeilenStrom; a row is complete when the
 // next begins or the loop ends (abschliessen).
 struct StromZiel {
-    explicit StromZiel(ZeilenStrom& s) : strom(s) {}
+    explicit StromZiel(ZeilenStrom& s)
+        : strom(s)
+    {
+    }
 
     ZeilenStrom& strom;
     std::vector<Wert> z;

@@ -14,7 +14,7 @@ namespace {
 } // namespace
 
 Recordset Recordset::Tabelle(Verbindung& v, const QString& tabelle, Modus modus, const QString& bedingung,
-                             const Parameter& werte, const QString& sortierung)
+    const Parameter& werte, const QString& sortierung)
 {
     Recordset rs;
     rs.m_verbindung = &v;
@@ -77,16 +77,16 @@ void Recordset::laden()
 void Recordset::pruefeOffen() const
 {
     if (!m_offen)
-        throw DbFehler(fehlernr::ObjektGeschlossen, QStringLiteral("Die Datensatzgruppe ist geschlossen."),
-                       QString(), m_tabelle);
+        throw DbFehler(
+            fehlernr::ObjektGeschlossen, QStringLiteral("Die Datensatzgruppe ist geschlossen."), QString(), m_tabelle);
 }
 
 void Recordset::pruefeAenderbar() const
 {
     pruefeOffen();
     if (m_modus != Modus::Aenderbar)
-        throw DbFehler(fehlernr::NurLesen, QStringLiteral("Die Datensatzgruppe kann nicht geändert werden."),
-                       QString(), m_tabelle);
+        throw DbFehler(fehlernr::NurLesen, QStringLiteral("Die Datensatzgruppe kann nicht geändert werden."), QString(),
+            m_tabelle);
 }
 
 bool Recordset::Eof() const
@@ -172,7 +172,8 @@ size_t Recordset::aktuelleZeile() const
 {
     pruefeOffen();
     if (m_geloescht)
-        throw DbFehler(fehlernr::DatensatzGeloescht, QStringLiteral("Der Datensatz wurde gelöscht."), QString(), m_tabelle);
+        throw DbFehler(
+            fehlernr::DatensatzGeloescht, QStringLiteral("Der Datensatz wurde gelöscht."), QString(), m_tabelle);
     if (m_pos < 0 || m_pos >= anzahl())
         keinDatensatz(QStringLiteral("Feld"));
     const auto zeile = static_cast<size_t>(m_pos);
@@ -200,7 +201,8 @@ int Recordset::spaltenIndexSuchen(const QString& name) const
         return *exakt;
     const auto it = m_index.constFind(name.toLower());
     if (it == m_index.constEnd())
-        throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Feld nicht gefunden: %1").arg(name), QString(), m_tabelle);
+        throw DbFehler(
+            fehlernr::UnbekannterName, QStringLiteral("Feld nicht gefunden: %1").arg(name), QString(), m_tabelle);
     return *it;
 }
 
@@ -218,7 +220,8 @@ Wert Recordset::Feld(int index) const
 {
     pruefeOffen();
     if (index < 0 || index >= m_spalten.size())
-        throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Feld %1 nicht vorhanden").arg(index), QString(), m_tabelle);
+        throw DbFehler(
+            fehlernr::UnbekannterName, QStringLiteral("Feld %1 nicht vorhanden").arg(index), QString(), m_tabelle);
     if (m_bearbeitung != Bearbeitung::Keine)
         return m_puffer[static_cast<size_t>(index)];
     return m_zeilen.feld(aktuelleZeile(), index + m_erste);
@@ -229,8 +232,8 @@ void Recordset::SetzeFeld(const QString& name, const Wert& wert)
     pruefeAenderbar();
     const int i = spaltenIndex(name);
     if (m_bearbeitung == Bearbeitung::Keine)
-        throw DbFehler(fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Feld gesetzt ohne AddNew oder Edit."),
-                       QString(), m_tabelle);
+        throw DbFehler(fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Feld gesetzt ohne AddNew oder Edit."), QString(),
+            m_tabelle);
     m_puffer[static_cast<size_t>(i)] = wert;
     m_geaendert[static_cast<size_t>(i)] = true;
 }
@@ -263,7 +266,8 @@ void Recordset::Update()
 {
     pruefeAenderbar();
     if (m_bearbeitung == Bearbeitung::Keine)
-        throw DbFehler(fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Update ohne AddNew oder Edit."), QString(), m_tabelle);
+        throw DbFehler(
+            fehlernr::UpdateOhneAddNewEdit, QStringLiteral("Update ohne AddNew oder Edit."), QString(), m_tabelle);
     // The changed columns and their values go to the engine; a run of AddNew/Update with the same
     // fields reuses the column list and the value buffer, so bulk writes allocate nothing per row.
     if (m_geaendert != m_letzteMaske) {
@@ -289,7 +293,8 @@ void Recordset::Update()
             m_pos = anzahl() - 1;
     } else {
         const auto zeile = static_cast<size_t>(m_pos);
-        m_zeilen.kopfzeileSetzen(zeile, b.zeileAendern(m_tabelle, m_zeilen.feld(zeile, 0), m_letzteSpalten, m_aenderWerte));
+        m_zeilen.kopfzeileSetzen(
+            zeile, b.zeileAendern(m_tabelle, m_zeilen.feld(zeile, 0), m_letzteSpalten, m_aenderWerte));
     }
     CancelUpdate();
 }

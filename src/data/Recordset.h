@@ -18,8 +18,7 @@ public:
     // Over a table, optionally filtered and ordered (condition and order are program text with
     // named parameters, never user input).
     static Recordset Tabelle(Verbindung& v, const QString& tabelle, Modus modus = Modus::Aenderbar,
-                             const QString& bedingung = {}, const Parameter& werte = {},
-                             const QString& sortierung = {});
+        const QString& bedingung = {}, const Parameter& werte = {}, const QString& sortierung = {});
     // Over an SQL text or a stored query: read-only.
     static Recordset Sql(Verbindung& v, const QString& sql, const Parameter& werte = {});
     static Recordset Abfrage(Verbindung& v, const QString& name, const Parameter& werte = {});
@@ -103,7 +102,7 @@ private:
     std::vector<Wert> m_puffer;
     std::vector<bool> m_geaendert;
     std::vector<bool> m_letzteMaske; // the changed fields of the last Update ...
-    QStringList m_letzteSpalten;     // ... and their names
+    QStringList m_letzteSpalten; // ... and their names
     std::vector<Wert> m_aenderWerte;
 };
 

@@ -52,7 +52,8 @@ const std::map<int, Skript>& skripte()
 
 QString makrosErsetzen(QString text, bool server)
 {
-    text.replace(QLatin1String("{{AUTOKEY}}"), server ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY"));
+    text.replace(QLatin1String("{{AUTOKEY}}"),
+        server ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY"));
     text.replace(QLatin1String("{{BLOB}}"), server ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"));
     return text;
 }
@@ -68,7 +69,7 @@ bool hatTabelle(Verbindung& v, const QString& name)
 void versionSchreiben(Verbindung& v, int version)
 {
     v.Ausfuehren(QStringLiteral("UPDATE Systeminfo SET Wert = :wert WHERE Schluessel = 'SchemaVersion'"),
-                 {{QStringLiteral("wert"), QString::number(version)}});
+        {{QStringLiteral("wert"), QString::number(version)}});
 }
 
 void schritteAusfuehren(Verbindung& v, int von, int bis)
@@ -127,8 +128,8 @@ bool Aktualisieren(Verbindung& v)
 {
     const Stand s = StandLesen(v);
     if (s.version == 0)
-        throw DbFehler(fehlernr::DateiBeschaedigt, QStringLiteral("Die Datenbank enthält keinen Korvella-Datenbestand."),
-                       QStringLiteral("Öffnen"));
+        throw DbFehler(fehlernr::DateiBeschaedigt,
+            QStringLiteral("Die Datenbank enthält keinen Korvella-Datenbestand."), QStringLiteral("Öffnen"));
     if (s.version >= ProgrammVersion())
         return false;
     schritteAusfuehren(v, s.version, ProgrammVersion());
@@ -149,11 +150,11 @@ void AbfragenSchreiben(Verbindung& v)
     }
     Transaktion t(v, true);
     v.Ausfuehren(QStringLiteral("DELETE FROM Abfragen"));
-    auto einfuegen = v.Vorbereiten(QStringLiteral("INSERT INTO Abfragen (Name, SqlText, SqlTextServer) VALUES (:n, :t, :s)"));
+    auto einfuegen
+        = v.Vorbereiten(QStringLiteral("INSERT INTO Abfragen (Name, SqlText, SqlTextServer) VALUES (:n, :t, :s)"));
     for (const auto& [name, paar] : texte)
-        einfuegen->ausfuehren({{QStringLiteral("n"), name},
-                               {QStringLiteral("t"), paar.first},
-                               {QStringLiteral("s"), paar.second.isEmpty() ? Wert() : Wert(paar.second)}});
+        einfuegen->ausfuehren({{QStringLiteral("n"), name}, {QStringLiteral("t"), paar.first},
+            {QStringLiteral("s"), paar.second.isEmpty() ? Wert() : Wert(paar.second)}});
     t.Commit();
 }
 

@@ -24,11 +24,11 @@ struct Datei {
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (code == SQLITE_NOTADB)
         throw DbFehler(fehlernr::UngueltigesKennwort,
-                       QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), Vorgang);
+            QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), Vorgang);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         throw DbFehler(fehlernr::Gesperrt,
-                       QStringLiteral("Die Datenbank wird gerade benutzt; bitte alle Arbeitsplätze schließen. (%1)").arg(text),
-                       Vorgang);
+            QStringLiteral("Die Datenbank wird gerade benutzt; bitte alle Arbeitsplätze schließen. (%1)").arg(text),
+            Vorgang);
     throw DbFehler(fehlernr::Allgemein, text, Vorgang);
 }
 
@@ -50,8 +50,8 @@ void oeffnen(Datei& d, const QString& pfad, const QString& kennwort)
 void DatenbankUmschluesseln(const QString& pfad, const QString& altesKennwort, const QString& neuesKennwort)
 {
     if (!QFileInfo(pfad).isFile())
-        throw DbFehler(fehlernr::DateiNichtGefunden, QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad),
-                       Vorgang);
+        throw DbFehler(fehlernr::DateiNichtGefunden,
+            QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), Vorgang);
     if (neuesKennwort.isEmpty())
         throw DbFehler(fehlernr::Allgemein, QStringLiteral("Das neue Kennwort ist leer."), Vorgang);
     Verbindung::PoolLeeren();

@@ -2,8 +2,8 @@
 
 #include "DbFehler.h"
 #include "Schema.h"
-#include "sqlcipher/SqlCipherBackend.h"
 #include "postgres/PostgresBackend.h"
+#include "sqlcipher/SqlCipherBackend.h"
 
 #include <QMutex>
 #include <QSet>
@@ -16,8 +16,8 @@ namespace {
 struct Pool {
     QMutex sperre;
     std::map<QString, std::vector<std::unique_ptr<BackendVerbindung>>> frei;
-    QSet<QString> geprueft;   // sources whose layout was checked in this process
-    QSet<QString> nurLesen;   // sources written by a newer program
+    QSet<QString> geprueft; // sources whose layout was checked in this process
+    QSet<QString> nurLesen; // sources written by a newer program
 };
 
 Pool& pool()
@@ -28,8 +28,8 @@ Pool& pool()
 
 QString poolSchluessel(const Datenquelle& q)
 {
-    return (q.art == Datenquelle::Art::Eingebettet ? QStringLiteral("file:") : QStringLiteral("pg:"))
-           + q.beschreibung() + u'\x1f' + q.kennwort;
+    return (q.art == Datenquelle::Art::Eingebettet ? QStringLiteral("file:") : QStringLiteral("pg:")) + q.beschreibung()
+        + u'\x1f' + q.kennwort;
 }
 
 std::unique_ptr<BackendVerbindung> neuOeffnen(const Datenquelle& q, bool anlegen)
@@ -187,7 +187,7 @@ QString Verbindung::AbfrageText(const QString& name)
         {{QStringLiteral("name"), name}});
     if (e.zeilen.empty())
         throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Gespeicherte Abfrage nicht gefunden: %1").arg(name),
-                       QStringLiteral("Abfrage"));
+            QStringLiteral("Abfrage"));
     const auto& z = e.zeilen.front();
     if (m_backend->istServer() && !z[1].istNull() && !z[1].alsText().isEmpty())
         return z[1].alsText();
@@ -222,7 +222,8 @@ QStringList Verbindung::Abfragen()
 void Verbindung::Begin(bool schreibsperre)
 {
     if (m_transaktion)
-        throw DbFehler(fehlernr::Allgemein, QStringLiteral("Es läuft bereits eine Transaktion."), QStringLiteral("Begin"));
+        throw DbFehler(
+            fehlernr::Allgemein, QStringLiteral("Es läuft bereits eine Transaktion."), QStringLiteral("Begin"));
     backend().beginnen(schreibsperre);
     m_transaktion = true;
 }
@@ -264,7 +265,7 @@ QString Verbindung::TabellenName(const QString& name)
         if (t.compare(name, Qt::CaseInsensitive) == 0)
             return t;
     throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Tabelle nicht gefunden: %1").arg(name),
-                   QStringLiteral("Katalog"), name);
+        QStringLiteral("Katalog"), name);
 }
 
 QString Verbindung::SpaltenName(const QString& tabelle, const QString& spalte)
@@ -273,7 +274,7 @@ QString Verbindung::SpaltenName(const QString& tabelle, const QString& spalte)
         if (s.compare(spalte, Qt::CaseInsensitive) == 0)
             return s;
     throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Spalte nicht gefunden: %1").arg(spalte),
-                   QStringLiteral("Katalog"), tabelle);
+        QStringLiteral("Katalog"), tabelle);
 }
 
 Transaktion::Transaktion(Verbindung& verbindung, bool schreibsperre)
@@ -297,7 +298,7 @@ void Transaktion::Commit()
 {
     if (!m_offen)
         throw DbFehler(fehlernr::Allgemein, QStringLiteral("Die Transaktion ist bereits abgeschlossen."),
-                       QStringLiteral("Commit"));
+            QStringLiteral("Commit"));
     m_verbindung.Commit();
     m_offen = false;
 }
@@ -306,7 +307,7 @@ void Transaktion::Rollback()
 {
     if (!m_offen)
         throw DbFehler(fehlernr::Allgemein, QStringLiteral("Die Transaktion ist bereits abgeschlossen."),
-                       QStringLiteral("Rollback"));
+            QStringLiteral("Rollback"));
     m_offen = false;
     m_verbindung.Rollback();
 }

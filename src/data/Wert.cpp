@@ -1,7 +1,7 @@
 #include "Wert.h"
 
-#include <type_traits>
 #include <QLocale>
+#include <type_traits>
 
 namespace korvella::data {
 
@@ -21,8 +21,7 @@ namespace {
 
 // Date texts are parsed by hand: every date column of every row read passes through here, and
 // the embedded engine hands them over as UTF-8 bytes.
-template <typename Text>
-char16_t zeichen(const Text& t, qsizetype i)
+template <typename Text> char16_t zeichen(const Text& t, qsizetype i)
 {
     if constexpr (std::is_same_v<Text, QString>)
         return t.at(i).unicode();
@@ -30,8 +29,7 @@ char16_t zeichen(const Text& t, qsizetype i)
         return static_cast<unsigned char>(t[i]);
 }
 
-template <typename Text>
-int ziffern(const Text& t, qsizetype pos, int n)
+template <typename Text> int ziffern(const Text& t, qsizetype pos, int n)
 {
     int r = 0;
     for (int i = 0; i < n; ++i) {
@@ -44,8 +42,7 @@ int ziffern(const Text& t, qsizetype pos, int n)
 }
 
 // "YYYY-MM-DD[ T]…" or "DD.MM.YYYY"; `ende` receives the length of the date part.
-template <typename Text>
-QDate datumLesen(const Text& t, qsizetype& ende)
+template <typename Text> QDate datumLesen(const Text& t, qsizetype& ende)
 {
     const qsizetype n = t.size();
     ende = 10;
@@ -64,8 +61,7 @@ QDate datumLesen(const Text& t, qsizetype& ende)
     return {};
 }
 
-template <typename Text>
-QDateTime datumZeitLesen(const Text& t)
+template <typename Text> QDateTime datumZeitLesen(const Text& t)
 {
     qsizetype ende = 0;
     const QDate d = datumLesen(t, ende);

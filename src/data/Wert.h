@@ -20,16 +20,37 @@ public:
     enum class Typ { Null, Ganzzahl, Zahl, Text, Datum, DatumZeit, Bool, Bytes };
 
     Wert() = default;
-    Wert(std::nullptr_t) {}
-    Wert(int v) : m_v(static_cast<qint64>(v)) {}
-    Wert(qint64 v) : m_v(v) {}
-    Wert(double v) : m_v(v) {}
-    Wert(bool v) : m_v(v) {}
-    Wert(const QString& v) : m_v(v) {}
-    Wert(const char* v) : m_v(QString::fromUtf8(v)) {}
+    Wert(std::nullptr_t) { }
+    Wert(int v)
+        : m_v(static_cast<qint64>(v))
+    {
+    }
+    Wert(qint64 v)
+        : m_v(v)
+    {
+    }
+    Wert(double v)
+        : m_v(v)
+    {
+    }
+    Wert(bool v)
+        : m_v(v)
+    {
+    }
+    Wert(const QString& v)
+        : m_v(v)
+    {
+    }
+    Wert(const char* v)
+        : m_v(QString::fromUtf8(v))
+    {
+    }
     Wert(const QDate& v);
     Wert(const QDateTime& v);
-    Wert(const QByteArray& v) : m_v(v) {}
+    Wert(const QByteArray& v)
+        : m_v(v)
+    {
+    }
 
     Typ typ() const { return static_cast<Typ>(m_v.index()); }
     bool istNull() const { return m_v.index() == 0; }

@@ -226,7 +226,7 @@ Wert Zeilenspeicher::feld(size_t zeile, int spalte) const
         return Wert(QDate::fromJulianDay(z.ganz));
     case Art::DatumZeit:
         return Wert(QDateTime(QDate::fromJulianDay(z.ganz / MsProTag),
-                              QTime::fromMSecsSinceStartOfDay(static_cast<int>(z.ganz % MsProTag))));
+            QTime::fromMSecsSinceStartOfDay(static_cast<int>(z.ganz % MsProTag))));
     case Art::Sonstige:
         return m_sonstige[static_cast<size_t>(z.ganz)];
     }

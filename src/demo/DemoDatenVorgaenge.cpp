@@ -237,11 +237,10 @@ private:
             zeile.fertig();
             archiv({index, vb.id, vb.id, "L", erstellt.toString(QStringLiteral("ddMMyy")),
                 ausfuehrung.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("Datenaustausch/SEPA-LST.XML"), anzahl,
-                QStringLiteral("%1").arg(summe.cent(), 13, 10, QChar(u'0')), QString(17, u'0'), QString(17, u'0'), "EUR",
-                summe.text(),
-                core::TextFuerDTA(vb.konto.inhaber, true), vb.konto.bankname, vb.konto.iban, vb.konto.bic, vb.sepaId,
-                QStringLiteral("ID-%1-0930").arg(erstellt.toString(QStringLiteral("yyMMdd"))), 1, erstellt,
-                m_k.anwender});
+                QStringLiteral("%1").arg(summe.cent(), 13, 10, QChar(u'0')), QString(17, u'0'), QString(17, u'0'),
+                "EUR", summe.text(), core::TextFuerDTA(vb.konto.inhaber, true), vb.konto.bankname, vb.konto.iban,
+                vb.konto.bic, vb.sepaId, QStringLiteral("ID-%1-0930").arg(erstellt.toString(QStringLiteral("yyMMdd"))),
+                1, erstellt, m_k.anwender});
         }
     }
 

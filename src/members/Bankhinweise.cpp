@@ -42,8 +42,9 @@ QString BicWarnung(const data::Datenquelle& quelle, const QString& blz, const QS
     if (code.isEmpty() || typ.isEmpty())
         return {};
     data::Verbindung v(quelle);
-    const data::Ergebnis e = v.Abfragen(
-        QStringLiteral("SELECT DISTINCT BIC FROM BLZ WHERE BLZ = :blz AND BIC IS NOT NULL"), {{QStringLiteral("blz"), code}});
+    const data::Ergebnis e
+        = v.Abfragen(QStringLiteral("SELECT DISTINCT BIC FROM BLZ WHERE BLZ = :blz AND BIC IS NOT NULL"),
+            {{QStringLiteral("blz"), code}});
     bool bekannt = false;
     for (const auto& zeile : e.zeilen) {
         const QString b = bicNormal(zeile.front().alsText());
@@ -55,7 +56,8 @@ QString BicWarnung(const data::Datenquelle& quelle, const QString& blz, const QS
     }
     if (!bekannt)
         return {};
-    return QStringLiteral("Die BIC %1 passt nicht zur Bankleitzahl %2. Bitte prüfen Sie die Eingabe.").arg(bic.trimmed(), code);
+    return QStringLiteral("Die BIC %1 passt nicht zur Bankleitzahl %2. Bitte prüfen Sie die Eingabe.")
+        .arg(bic.trimmed(), code);
 }
 
 } // namespace korvella::members

@@ -13,7 +13,7 @@ namespace korvella::members {
 namespace {
 
 // A field whose text does not fit its column: the save stops with UnzulaessigeDaten.
-struct FalscherTyp {};
+struct FalscherTyp { };
 
 QString feldText(const Mitgliedsfelder& f, const QString& steuerelement)
 {
@@ -99,7 +99,8 @@ using Spalten = std::vector<std::pair<QString, data::Wert>>;
 Spalten gemeinsameSpalten(const Mitgliedsfelder& f)
 {
     Spalten s;
-    const auto setze = [&s](const char* spalte, data::Wert w) { s.emplace_back(QString::fromLatin1(spalte), std::move(w)); };
+    const auto setze
+        = [&s](const char* spalte, data::Wert w) { s.emplace_back(QString::fromLatin1(spalte), std::move(w)); };
     setze("AnredeID", idOderNull(f.anredeID));
     setze("Name", text(f.name, 100));
     setze("Vorname", text(f.vorname, 100));
@@ -230,8 +231,8 @@ Speicherergebnis MitgliedSpeichern(const Mitgliedskontext& k, Speichervorgang vo
             if (!ok)
                 throw FalscherTyp{};
             // An empty condition would read the whole table only to append to it.
-            data::Recordset rs = data::Recordset::Tabelle(v, QStringLiteral("Mitgliederstamm"),
-                data::Recordset::Modus::Aenderbar, QStringLiteral("1 = 0"));
+            data::Recordset rs = data::Recordset::Tabelle(
+                v, QStringLiteral("Mitgliederstamm"), data::Recordset::Modus::Aenderbar, QStringLiteral("1 = 0"));
             rs.AddNew();
             rs.SetzeFeld(QStringLiteral("MitgliederID"), nr);
             rs.SetzeFeld(QStringLiteral("PersonalID"), personal);
@@ -314,7 +315,8 @@ Speicherergebnis MitgliedSpeichern(const Mitgliedskontext& k, Speichervorgang vo
             r.meldung = Fehlermeldung(MitgliedsnummerVergeben);
             r.positionieren = nr;
         } else {
-            core::FehlschlagProtokollieren(k.quelle, e, SpeichernFehlgeschlagen, QStringLiteral("Speichern"), k.anwender);
+            core::FehlschlagProtokollieren(
+                k.quelle, e, SpeichernFehlgeschlagen, QStringLiteral("Speichern"), k.anwender);
         }
     } catch (const std::exception& e) {
         core::FehlschlagProtokollieren(k.quelle, e, SpeichernFehlgeschlagen, QStringLiteral("Speichern"), k.anwender);

@@ -25,10 +25,10 @@ QString MitgliedNichtGespeichert(qint32 mitgliederID);
 enum class Speichervorgang { Erstellen, Bearbeiten, Kuendigen, Stornieren, Begruessung, Einzug };
 
 struct Speicherergebnis {
-    bool gespeichert = false;       // the row was written (or, for a status step, was there)
-    bool statusGeaendert = false;   // a status step changed Verarbeitungsstatus
-    Mitgliedsmeldung meldung;       // empty: nothing to show (a failure that was logged)
-    qint32 positionieren = 0;       // re-run the list and position it on this member; 0: don't
+    bool gespeichert = false; // the row was written (or, for a status step, was there)
+    bool statusGeaendert = false; // a status step changed Verarbeitungsstatus
+    Mitgliedsmeldung meldung; // empty: nothing to show (a failure that was logged)
+    qint32 positionieren = 0; // re-run the list and position it on this member; 0: don't
     QStringList fehlendePflichtfelder; // controls to mark (PflichtfelderPruefen shows the message)
 };
 

@@ -56,8 +56,7 @@ void Mitgliederliste::Oeffnen(const Listenfilter& filter)
     // The caller's member number goes into the query itself, so the display mode's list can hold
     // no other member, whatever the order the window does its steps in.
     const data::Wert mitglied = filter.mitgliederID > 0 ? data::Wert(filter.mitgliederID) : data::Wert("*");
-    const data::Wert personal
-        = filter.personalID.isEmpty() ? data::Wert("*") : data::Wert(filter.personalID);
+    const data::Wert personal = filter.personalID.isEmpty() ? data::Wert("*") : data::Wert(filter.personalID);
     m_satz.emplace(data::Recordset::Abfrage(*m_verbindung, QStringLiteral("qryprmMitgliederstammAnzeigen"),
         {{QStringLiteral("prmFirmenID"), filter.firmenID}, {QStringLiteral("prmPersonalID"), personal},
             {QStringLiteral("prmMitgliederID"), mitglied}, {QStringLiteral("prmRG"), QStringLiteral("*")},
@@ -102,8 +101,8 @@ std::optional<Mitgliedsfelder> Mitgliederliste::Aktuell(const QString& anwender)
         return std::nullopt;
     Mitgliedsfelder f;
     f.firmenID = m_filter.firmenID;
-    ZeileAnzeigen(*m_satz, f,
-        [this, &anwender](const QString& plz) { return core::FindeOrt(m_quelle, anwender, plz); });
+    ZeileAnzeigen(
+        *m_satz, f, [this, &anwender](const QString& plz) { return core::FindeOrt(m_quelle, anwender, plz); });
     return f;
 }
 

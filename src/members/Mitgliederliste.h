@@ -29,7 +29,7 @@ Statusbereich StatusbereichVon(Statusauswahl auswahl);
 struct Listenfilter {
     qint32 firmenID = 0;
     QString personalID = QStringLiteral("*"); // "*" for "Alle Anzeigen"
-    qint32 mitgliederID = 0;                  // 0: every member
+    qint32 mitgliederID = 0; // 0: every member
     Statusauswahl status = Statusauswahl::Aktive;
 };
 

@@ -27,8 +27,7 @@ QString datumText(const data::Wert& w)
 }
 
 // Copies one field; a failed read leaves the field alone and the next one is tried.
-template <typename F>
-void feld(const data::Recordset& zeile, const char* spalte, F&& setzen)
+template <typename F> void feld(const data::Recordset& zeile, const char* spalte, F&& setzen)
 {
     const QString name = QString::fromLatin1(spalte);
     if (!zeile.HatSpalte(name))
@@ -60,8 +59,8 @@ QString SepaTypText(const QString& code)
     return {};
 }
 
-void ZeileAnzeigen(const data::Recordset& zeile, Mitgliedsfelder& f,
-    const std::function<QString(const QString& plz)>& ortFuerPlz)
+void ZeileAnzeigen(
+    const data::Recordset& zeile, Mitgliedsfelder& f, const std::function<QString(const QString& plz)>& ortFuerPlz)
 {
     const auto text = [&zeile](const char* spalte, QString& ziel) {
         feld(zeile, spalte, [&ziel](const data::Wert& w) { ziel = w.istNull() ? QString() : w.alsText(); });
@@ -126,7 +125,8 @@ void ZeileAnzeigen(const data::Recordset& zeile, Mitgliedsfelder& f,
     text("BeitragsID", f.beitragsID);
     feld(zeile, "Mitgliedsbetrag", [&f](const data::Wert& w) {
         const double betrag = w.istNull() ? 0.0 : w.alsZahl();
-        f.mitgliedsbetrag = betrag == 0.0 ? QStringLiteral("0") : platform::ZahlFormatieren(betrag, QStringLiteral("##,##.000"));
+        f.mitgliedsbetrag
+            = betrag == 0.0 ? QStringLiteral("0") : platform::ZahlFormatieren(betrag, QStringLiteral("##,##.000"));
     });
     ja("BearbeitungsgebuehrJN", f.bearbeitungsgebuehr);
     feld(zeile, "Bearbeitungsbetrag", [&f](const data::Wert& w) {

@@ -17,8 +17,7 @@ inline const QString StornoErfolgreich = QStringLiteral("Stornierung erfolgreich
 inline const QString KuendigungNichtGedruckt = QStringLiteral("Fehler beim Drucken des Kündigungsschreiben");
 inline const QString AnschreibenNichtGedruckt = QStringLiteral("Fehler beim Drucken des Anschreiben");
 inline const QString InfoschreibenNichtGedruckt = QStringLiteral("Fehler beim Drucken des Infoschreiben");
-inline const QString EinzugsermaechtigungNichtGedruckt
-    = QStringLiteral("Fehler beim Drucken der Einzugsermächtigung");
+inline const QString EinzugsermaechtigungNichtGedruckt = QStringLiteral("Fehler beim Drucken der Einzugsermächtigung");
 inline const QString KeinInfoschreiben = QStringLiteral("Dieses Mitglied wünscht kein Infoschreiben!");
 
 // Prints a member letter: (template name, company id, member id, label number, document path)
@@ -30,9 +29,9 @@ using Briefdrucker = std::function<bool(
 Briefdrucker BriefdruckerFuer(output::BriefUmgebung umgebung);
 
 struct Funktionsergebnis {
-    bool ausgefuehrt = false;          // the function ran to its end
-    Mitgliedsmeldung meldung;          // empty: nothing to show
-    qint32 positionieren = 0;          // re-run the list and position it on this member; 0: don't
+    bool ausgefuehrt = false; // the function ran to its end
+    Mitgliedsmeldung meldung; // empty: nothing to show
+    qint32 positionieren = 0; // re-run the list and position it on this member; 0: don't
     QStringList fehlendePflichtfelder; // controls to mark
 };
 
@@ -47,6 +46,7 @@ Funktionsergebnis Anschreiben(const Mitgliedskontext& k, const Mitgliedsfelder& 
 // "Information senden" is ticked; the status stays.
 Funktionsergebnis Infoschreiben(const Mitgliedsfelder& f, const Briefdrucker& drucken);
 // "Einzugsermächtigung": the letter "Einzugsermächtigung.doc", then status 30 from 30 or below.
-Funktionsergebnis Einzugsermaechtigung(const Mitgliedskontext& k, const Mitgliedsfelder& f, const Briefdrucker& drucken);
+Funktionsergebnis Einzugsermaechtigung(
+    const Mitgliedskontext& k, const Mitgliedsfelder& f, const Briefdrucker& drucken);
 
 } // namespace korvella::members

@@ -28,8 +28,8 @@ NummerFolgen MitgliedsnummerVerlassen(const QString& nummer)
     return {QStringLiteral("Mitglieds-Nr: ") + text, u'K' + text};
 }
 
-NameFolgen NameVerlassen(
-    const QString& anrede, const QString& name, const QString& vorname, const QString& pAnrede, const QString& kontoinhaber)
+NameFolgen NameVerlassen(const QString& anrede, const QString& name, const QString& vorname, const QString& pAnrede,
+    const QString& kontoinhaber)
 {
     NameFolgen f{pAnrede, kontoinhaber};
     if (!name.isEmpty()) {

@@ -35,8 +35,8 @@ struct NameFolgen {
     QString pAnrede;
     QString kontoinhaber;
 };
-NameFolgen NameVerlassen(
-    const QString& anrede, const QString& name, const QString& vorname, const QString& pAnrede, const QString& kontoinhaber);
+NameFolgen NameVerlassen(const QString& anrede, const QString& name, const QString& vorname, const QString& pAnrede,
+    const QString& kontoinhaber);
 
 // Leaving txt(12) or txt(20): chkErstbuchung is enabled when both hold the same date;
 // txtZweck(1) := "Beitrag bis: " + the text of txt(20).

@@ -9,8 +9,8 @@ namespace {
 
 // The list's own query narrowed by one condition on its columns; its order decides which row
 // is first. Only program text goes into the SQL, every value is bound.
-qint32 ersterTreffer(const data::Datenquelle& quelle, const Listenfilter& filter, const QString& bedingung,
-    const data::Parameter& werte)
+qint32 ersterTreffer(
+    const data::Datenquelle& quelle, const Listenfilter& filter, const QString& bedingung, const data::Parameter& werte)
 {
     data::Verbindung v(quelle);
     QString liste = v.AbfrageText(QStringLiteral("qryprmMitgliederstammAnzeigen")).trimmed();
@@ -18,7 +18,8 @@ qint32 ersterTreffer(const data::Datenquelle& quelle, const Listenfilter& filter
         liste.chop(1);
     const Statusbereich b = StatusbereichVon(filter.status);
     data::Parameter p{{QStringLiteral("prmFirmenID"), filter.firmenID},
-        {QStringLiteral("prmPersonalID"), filter.personalID.isEmpty() ? data::Wert("*") : data::Wert(filter.personalID)},
+        {QStringLiteral("prmPersonalID"),
+            filter.personalID.isEmpty() ? data::Wert("*") : data::Wert(filter.personalID)},
         {QStringLiteral("prmMitgliederID"),
             filter.mitgliederID > 0 ? data::Wert(filter.mitgliederID) : data::Wert("*")},
         {QStringLiteral("prmRG"), QStringLiteral("*")}, {QStringLiteral("prmVAVon"), b.von},

@@ -11,17 +11,17 @@
 
 namespace korvella::members {
 
-inline const QString DatensatzNichtGefunden = QStringLiteral(
-    "Datensatz wurde nicht gefunden!\r\nGrund: Die ausgesuchte Filtereinstellung verbietet das!");
+inline const QString DatensatzNichtGefunden
+    = QStringLiteral("Datensatz wurde nicht gefunden!\r\nGrund: Die ausgesuchte Filtereinstellung verbietet das!");
 
 // The fields of the search mode in which Enter searches.
 enum class Suchfeld { Nummer, Name, Vorname, Strasse };
 
 // What the search mode found in the list of `filter`.
 struct Suchergebnis {
-    bool gesucht = false;       // false: the field was empty, nothing happens
-    qint32 mitgliederID = 0;    // the row to show; 0 when none matched
-    Mitgliedsmeldung meldung;   // DatensatzNichtGefunden when nothing matched
+    bool gesucht = false; // false: the field was empty, nothing happens
+    qint32 mitgliederID = 0; // the row to show; 0 when none matched
+    Mitgliedsmeldung meldung; // DatensatzNichtGefunden when nothing matched
 };
 
 // The texts of the search fields txt(0) … txt(3).

@@ -129,8 +129,8 @@ Definition rechnungsStatistik(const BerichtParameter& p)
 
 Definition chefUebersicht(const BerichtParameter& p)
 {
-    Definition d = nurBefehl(
-        QStringLiteral("qryrptChefUebersicht_Gruppierung"), {{QStringLiteral("prmDTAIndex"), dtaIndex(p)}});
+    Definition d
+        = nurBefehl(QStringLiteral("qryrptChefUebersicht_Gruppierung"), {{QStringLiteral("prmDTAIndex"), dtaIndex(p)}});
     d.test = QStringLiteral("qryrptChefUebersicht");
     d.testWerte = d.befehlWerte;
     d.datentest = false;

@@ -30,8 +30,8 @@ RechnungsSummen RechnungSummenLesen(data::Verbindung& v, qint64 nummer, int jahr
     return s;
 }
 
-void RechnungBeschriften(platform::BerichtLayout& l, const data::Ergebnis& positionen, const RechnungsSummen& s,
-    bool gutschrift, bool kopie)
+void RechnungBeschriften(
+    platform::BerichtLayout& l, const data::Ergebnis& positionen, const RechnungsSummen& s, bool gutschrift, bool kopie)
 {
     const BerichtZeilen z(positionen);
     const auto t = [&](const char* spalte) { return z.text(QString::fromLatin1(spalte)); };

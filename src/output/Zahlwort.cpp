@@ -8,9 +8,9 @@ namespace korvella::output {
 namespace {
 
 // Below twenty; "ein" is the form used inside a word.
-constexpr std::array<const char16_t*, 20> Einer = {u"", u"ein", u"zwei", u"drei", u"vier", u"fünf", u"sechs",
-    u"sieben", u"acht", u"neun", u"zehn", u"elf", u"zwölf", u"dreizehn", u"vierzehn", u"fünfzehn", u"sechzehn",
-    u"siebzehn", u"achtzehn", u"neunzehn"};
+constexpr std::array<const char16_t*, 20> Einer
+    = {u"", u"ein", u"zwei", u"drei", u"vier", u"fünf", u"sechs", u"sieben", u"acht", u"neun", u"zehn", u"elf",
+        u"zwölf", u"dreizehn", u"vierzehn", u"fünfzehn", u"sechzehn", u"siebzehn", u"achtzehn", u"neunzehn"};
 constexpr std::array<const char16_t*, 10> Zehner
     = {u"", u"", u"zwanzig", u"dreißig", u"vierzig", u"fünfzig", u"sechzig", u"siebzig", u"achtzig", u"neunzig"};
 

@@ -155,8 +155,7 @@ void Setzer::vorbereiten()
                         // "{Name, Vorname}": the two columns joined as names are everywhere.
                         const QStringList teile = name.split(u',');
                         if (teile.size() != 2)
-                            throw BerichtLayoutFehler(
-                                QStringLiteral("Ungültiger Platzhalter {%1} (%2)").arg(name, wo));
+                            throw BerichtLayoutFehler(QStringLiteral("Ungültiger Platzhalter {%1} (%2)").arg(name, wo));
                         v.teile.push_back(
                             {Teil::Art::Name, {}, spalte(teile[0].trimmed(), wo), spalte(teile[1].trimmed(), wo)});
                     } else {

@@ -346,16 +346,18 @@ Dokumentvorlage::Dokumentvorlage(const QString& pfad)
         datei.close();
         // A damaged part would otherwise be written into every letter with a fresh checksum.
         if (pruefsumme.value() != info.crc || static_cast<quint64>(teil->daten.size()) != info.uncompressedSize)
-            throw VorlagenFehler(
-                QStringLiteral("Die Datei %1 ist beschädigt: die Prüfsumme des Teils %2 stimmt nicht.").arg(anzeige, teil->name));
+            throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt: die Prüfsumme des Teils %2 stimmt nicht.")
+                                     .arg(anzeige, teil->name));
         if (datei.getZipError() != 0)
             throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
         if (text) {
             try {
                 teil->xml = std::make_unique<XmlDokument>(XmlDokument::lesen(teil->daten));
             } catch (const XmlZuTief&) {
-                throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt: der Teil %2 ist tiefer verschachtelt, "
-                                                    "als ein Textprogramm schreibt.").arg(anzeige, teil->name));
+                throw VorlagenFehler(
+                    QStringLiteral("Die Datei %1 ist beschädigt: der Teil %2 ist tiefer verschachtelt, "
+                                   "als ein Textprogramm schreibt.")
+                        .arg(anzeige, teil->name));
             } catch (const std::runtime_error&) {
                 throw VorlagenFehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(anzeige));
             }

@@ -142,10 +142,10 @@ XmlDokument XmlDokument::lesen(const QByteArray& xml)
         case QXmlStreamReader::StartElement: {
             if (++tiefe > XmlMaximaleTiefe)
                 throw XmlZuTief(QStringLiteral("XML-Fehler in Zeile %1: Elemente mehr als %2 Ebenen tief "
-                                                        "verschachtelt")
-                                             .arg(r.lineNumber())
-                                             .arg(XmlMaximaleTiefe)
-                                             .toStdString());
+                                               "verschachtelt")
+                                    .arg(r.lineNumber())
+                                    .arg(XmlMaximaleTiefe)
+                                    .toStdString());
             auto e = XmlKnoten::element(r.qualifiedName().toString());
             for (const QXmlStreamAttribute& a : r.attributes())
                 e->attribute.append({a.qualifiedName().toString(), a.value().toString()});

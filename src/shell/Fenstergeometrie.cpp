@@ -27,8 +27,8 @@ QRect GeometrieAusTwips(const TwipsGeometrie& twips, const QRect& sichtbar, cons
     const int zusatzHoehe = std::max(0, rahmen.top()) + std::max(0, rahmen.bottom());
     const int breite = begrenzt(pixel(twips.breite), 1, std::max(1, sichtbar.width() - zusatzBreite));
     const int hoehe = begrenzt(pixel(twips.hoehe), 1, std::max(1, sichtbar.height() - zusatzHoehe));
-    const int links = begrenzt(
-        pixel(twips.links), sichtbar.left(), sichtbar.left() + sichtbar.width() - breite - zusatzBreite);
+    const int links
+        = begrenzt(pixel(twips.links), sichtbar.left(), sichtbar.left() + sichtbar.width() - breite - zusatzBreite);
     const int oben
         = begrenzt(pixel(twips.oben), sichtbar.top(), sichtbar.top() + sichtbar.height() - hoehe - zusatzHoehe);
     return {links, oben, breite, hoehe};

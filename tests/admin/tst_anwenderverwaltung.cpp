@@ -24,8 +24,9 @@ struct Gespeichert {
 
 Gespeichert lesen(data::Verbindung& v, const QString& name)
 {
-    const data::Ergebnis e = v.Abfragen(QStringLiteral("SELECT Passwort, AdminRechte FROM Anwender WHERE Anwender = :n"),
-                                        {{QStringLiteral("n"), name}});
+    const data::Ergebnis e
+        = v.Abfragen(QStringLiteral("SELECT Passwort, AdminRechte FROM Anwender WHERE Anwender = :n"),
+            {{QStringLiteral("n"), name}});
     if (e.zeilen.empty())
         return {};
     return {true, e.zeilen[0][0].alsText(), e.zeilen[0][1].alsGanzzahl()};
@@ -54,17 +55,22 @@ void TestAnwenderverwaltung::speichern_data()
     QTest::addColumn<int>("ergebnis");
     QTest::addColumn<qint64>("gespeicherteRechte"); // -1: no row
     using E = AnwenderErgebnis;
-    QTest::newRow("neuer Anwender") << true << "Hans" << "Tulpe" << false << int(E::Gespeichert) << qint64(0);
-    QTest::newRow("neuer Administrator") << true << "Grete" << "Rose" << true << int(E::Gespeichert) << qint64(1);
-    QTest::newRow("leeres Kennwort") << true << "Hans" << "" << false << int(E::EingabeUngueltig) << qint64(-1);
-    QTest::newRow("leerer Name") << true << " " << "x" << false << int(E::EingabeUngueltig) << qint64(-1);
-    QTest::newRow("eingeschränkt legt an") << false << "Hans" << "Tulpe" << false << int(E::KeineRechte) << qint64(-1);
-    QTest::newRow("eingeschränkt macht sich zum Admin") << false << "Erika" << "neu" << true << int(E::KeineRechte)
-                                                        << qint64(0);
-    QTest::newRow("eingeschränkt ändert eigenes Kennwort") << false << "erika" << "neu" << false << int(E::Gespeichert)
-                                                           << qint64(0);
-    QTest::newRow("letzten Administrator zurückstufen") << true << "ADMINISTRATOR" << "neu" << false
-                                                        << int(E::LetzterAdministrator) << qint64(-1);
+    QTest::newRow("neuer Anwender") << true << "Hans"
+                                    << "Tulpe" << false << int(E::Gespeichert) << qint64(0);
+    QTest::newRow("neuer Administrator") << true << "Grete"
+                                         << "Rose" << true << int(E::Gespeichert) << qint64(1);
+    QTest::newRow("leeres Kennwort") << true << "Hans"
+                                     << "" << false << int(E::EingabeUngueltig) << qint64(-1);
+    QTest::newRow("leerer Name") << true << " "
+                                 << "x" << false << int(E::EingabeUngueltig) << qint64(-1);
+    QTest::newRow("eingeschränkt legt an") << false << "Hans"
+                                           << "Tulpe" << false << int(E::KeineRechte) << qint64(-1);
+    QTest::newRow("eingeschränkt macht sich zum Admin") << false << "Erika"
+                                                        << "neu" << true << int(E::KeineRechte) << qint64(0);
+    QTest::newRow("eingeschränkt ändert eigenes Kennwort") << false << "erika"
+                                                           << "neu" << false << int(E::Gespeichert) << qint64(0);
+    QTest::newRow("letzten Administrator zurückstufen") << true << "ADMINISTRATOR"
+                                                        << "neu" << false << int(E::LetzterAdministrator) << qint64(-1);
 }
 
 void TestAnwenderverwaltung::speichern()
@@ -78,7 +84,7 @@ void TestAnwenderverwaltung::speichern()
     test::TestDatenbank db;
     data::Verbindung v = db.verbindung();
     QCOMPARE(AnwenderSpeichern(v, Admin, QStringLiteral("Erika"), QStringLiteral("Alt"), false, Heute),
-             AnwenderErgebnis::Gespeichert);
+        AnwenderErgebnis::Gespeichert);
 
     QCOMPARE(int(AnwenderSpeichern(v, alsAdmin ? Admin : Erika, name, kennwort, rechte, Heute)), ergebnis);
     const QString gespeicherterName = name.compare(u"erika", Qt::CaseInsensitive) == 0 ? QStringLiteral("Erika") : name;
@@ -94,9 +100,8 @@ void TestAnwenderverwaltung::speichern()
     // A refused change leaves the administrator as he was.
     QCOMPARE(lesen(v, QStringLiteral("Administrator")).rechte, 1);
     QVERIFY(core::KennwortPruefen(lesen(v, QStringLiteral("Erika")).hash,
-                                  ergebnis == int(AnwenderErgebnis::Gespeichert) && gespeicherterName == u"Erika"
-                                      ? kennwort
-                                      : QStringLiteral("Alt")));
+        ergebnis == int(AnwenderErgebnis::Gespeichert) && gespeicherterName == u"Erika" ? kennwort
+                                                                                        : QStringLiteral("Alt")));
 }
 
 void TestAnwenderverwaltung::loeschen_data()
@@ -140,13 +145,20 @@ void TestAnwenderverwaltung::entsperren_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kennwort");
     QTest::addColumn<bool>("entsperrt");
-    QTest::newRow("Anmeldekennwort") << "Erika" << "GeHeim" << true;
-    QTest::newRow("andere Schreibweise") << "Erika" << "geheim" << false;
-    QTest::newRow("Name anders geschrieben") << "erika" << "geheim" << false;
-    QTest::newRow("Administrator") << "Administrator" << "Chef1" << true;
-    QTest::newRow("Administrator falsch") << "Administrator" << "GeHeim" << false;
-    QTest::newRow("eingeschränkter Anwender") << "Paul" << "Paul1" << false;
-    QTest::newRow("leer") << "" << "" << false;
+    QTest::newRow("Anmeldekennwort") << "Erika"
+                                     << "GeHeim" << true;
+    QTest::newRow("andere Schreibweise") << "Erika"
+                                         << "geheim" << false;
+    QTest::newRow("Name anders geschrieben") << "erika"
+                                             << "geheim" << false;
+    QTest::newRow("Administrator") << "Administrator"
+                                   << "Chef1" << true;
+    QTest::newRow("Administrator falsch") << "Administrator"
+                                          << "GeHeim" << false;
+    QTest::newRow("eingeschränkter Anwender") << "Paul"
+                                              << "Paul1" << false;
+    QTest::newRow("leer") << ""
+                          << "" << false;
 }
 
 void TestAnwenderverwaltung::entsperren()
@@ -159,14 +171,14 @@ void TestAnwenderverwaltung::entsperren()
     AnwenderSpeichern(v, Admin, QStringLiteral("Administrator"), QStringLiteral("Chef1"), true, Heute);
     AnwenderSpeichern(v, Admin, QStringLiteral("Erika"), QStringLiteral("GeHeim"), false, Heute);
     AnwenderSpeichern(v, Admin, QStringLiteral("Paul"), QStringLiteral("Paul1"), false, Heute);
-    const auto logZeilen = [&] {
-        return v.Abfragen(QStringLiteral("SELECT COUNT(*) FROM Logbuch")).zeilen[0][0].alsGanzzahl();
-    };
+    const auto logZeilen
+        = [&] { return v.Abfragen(QStringLiteral("SELECT COUNT(*) FROM Logbuch")).zeilen[0][0].alsGanzzahl(); };
     const qint64 vorher = logZeilen();
     QCOMPARE(EntsperrenPruefen(v, QStringLiteral("Erika"), QStringLiteral("GeHeim"), name, kennwort), entsperrt);
     QCOMPARE(logZeilen(), vorher + (entsperrt ? 0 : 1));
     if (!entsperrt && !kennwort.isEmpty()) {
-        const data::Ergebnis e = v.Abfragen(QStringLiteral("SELECT Description, Beschreibung, Funktionsname FROM Logbuch"));
+        const data::Ergebnis e
+            = v.Abfragen(QStringLiteral("SELECT Description, Beschreibung, Funktionsname FROM Logbuch"));
         for (const auto& z : e.zeilen)
             for (const data::Wert& w : z)
                 QVERIFY(!w.alsText().contains(kennwort));

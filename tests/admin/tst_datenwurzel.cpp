@@ -38,12 +38,12 @@ Lauf adminAufruf(const QStringList& argumente, const QByteArray& eingabe = {})
     p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        QString::fromUtf8(p.readAllStandardError())};
 }
 
 int modus(const QString& pfad)
 {
-    struct stat st{};
+    struct stat st { };
     if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_mode & 07777);
@@ -99,9 +99,10 @@ void TestDatenwurzel::neueWurzelIstPrivat()
     admin::DatenbestandAnlegen(b, {});
 
     for (const QString& ordner : {a.wurzel(), a.pfad(QStringLiteral("DB")), a.backupOrdner(), a.schriftverkehrOrdner(),
-                                  a.hilfeOrdner(), a.datenaustauschOrdner()})
+             a.hilfeOrdner(), a.datenaustauschOrdner()})
         QVERIFY2(modus(ordner) == 0700, qPrintable(ordner));
-    for (const QString& datei : {a.datenbankPfad(), a.iniPfad(), a.hilfeOrdner() + QStringLiteral("/Benutzerhandbuch.pdf")})
+    for (const QString& datei :
+        {a.datenbankPfad(), a.iniPfad(), a.hilfeOrdner() + QStringLiteral("/Benutzerhandbuch.pdf")})
         QVERIFY2(modus(datei) == 0600, qPrintable(datei));
     for (const QFileInfo& f : QDir(a.schriftverkehrOrdner()).entryInfoList(QDir::Files))
         QCOMPARE(modus(f.filePath()), 0600);
@@ -115,10 +116,12 @@ void TestDatenwurzel::neueWurzelIstPrivat()
     QVERIFY(schluesselA != schluesselB);
     QVERIFY(schluesselA != core::StandardDatenbankKennwort);
     QCOMPARE(anwender(core::Installationseinstellungen(a).datenquelle()), 1);
-    QCOMPARE(fehlerNummer([&] { anwender(data::Datenquelle::eingebettet(a.datenbankPfad(), core::StandardDatenbankKennwort)); }),
-             data::fehlernr::UngueltigesKennwort);
+    QCOMPARE(fehlerNummer(
+                 [&] { anwender(data::Datenquelle::eingebettet(a.datenbankPfad(), core::StandardDatenbankKennwort)); }),
+        data::fehlernr::UngueltigesKennwort);
     // No temporary database is left beside the real one.
-    QCOMPARE(QDir(a.pfad(QStringLiteral("DB"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Daten.db")});
+    QCOMPARE(QDir(a.pfad(QStringLiteral("DB"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("Daten.db")});
 }
 
 void TestDatenwurzel::offeneRechteWerdenEingeschraenktUndGemeldet()
@@ -135,9 +138,9 @@ void TestDatenwurzel::offeneRechteWerdenEingeschraenktUndGemeldet()
     const Lauf erster = adminAufruf({QStringLiteral("tables"), QStringLiteral("--datadir"), ordner.wurzel()});
     QCOMPARE(erster.code, 0);
     QCOMPARE(erster.fehler.trimmed(),
-             QStringLiteral("Hinweis: Im Programmordner %1 waren Dateien für andere Benutzer des Rechners zugänglich; die "
-                            "Rechte wurden auf den Eigentümer beschränkt: %1, DB, DB/Daten.db, korvella.ini")
-                 .arg(ordner.wurzel()));
+        QStringLiteral("Hinweis: Im Programmordner %1 waren Dateien für andere Benutzer des Rechners zugänglich; die "
+                       "Rechte wurden auf den Eigentümer beschränkt: %1, DB, DB/Daten.db, korvella.ini")
+            .arg(ordner.wurzel()));
     QCOMPARE(modus(ordner.wurzel()), 0700);
     QCOMPARE(modus(ordner.pfad(QStringLiteral("DB"))), 0700);
     QCOMPARE(modus(ordner.datenbankPfad()), 0600);
@@ -184,16 +187,18 @@ void TestDatenwurzel::kennwortAendern()
     QVERIFY(!zufall.ausgabe.contains(neu) && !zufall.fehler.contains(neu));
     QCOMPARE(anwender(e.datenquelle()), 1);
     QCOMPARE(fehlerNummer([&] { anwender(data::Datenquelle::eingebettet(ordner.datenbankPfad(), alt)); }),
-             data::fehlernr::UngueltigesKennwort);
+        data::fehlernr::UngueltigesKennwort);
 
     // A chosen password from standard input; the tool still works on the data afterwards.
     const Lauf gewaehlt = adminAufruf({QStringLiteral("kennwort-aendern"), QStringLiteral("--kennwort-datei"),
-                                       QStringLiteral("-"), QStringLiteral("--datadir"), ordner.wurzel()},
-                                      "Neues Kennwort 1\n");
+                                          QStringLiteral("-"), QStringLiteral("--datadir"), ordner.wurzel()},
+        "Neues Kennwort 1\n");
     QVERIFY2(gewaehlt.code == 0, qPrintable(gewaehlt.fehler));
     QCOMPARE(e.datenbankKennwort(), QStringLiteral("Neues Kennwort 1"));
-    QCOMPARE(adminAufruf({QStringLiteral("query"), QStringLiteral("qryPLZOrt"), QStringLiteral("--datadir"), ordner.wurzel()}).code,
-             0);
+    QCOMPARE(adminAufruf(
+                 {QStringLiteral("query"), QStringLiteral("qryPLZOrt"), QStringLiteral("--datadir"), ordner.wurzel()})
+                 .code,
+        0);
 
     // While another process holds the file open for writing the key stays as it is.
     data::Verbindung offen(e.datenquelle());
@@ -201,9 +206,11 @@ void TestDatenwurzel::kennwortAendern()
     offen.Ausfuehren(QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (1, 'Imker')"));
     const Lauf belegt = adminAufruf({QStringLiteral("kennwort-aendern"), QStringLiteral("--datadir"), ordner.wurzel()});
     QCOMPARE(belegt.code, 1);
-    QVERIFY2(belegt.fehler.startsWith(QStringLiteral("Das Kennwort der Datenbank %1 wurde nicht geändert: Die Datenbank "
-                                                     "wird gerade benutzt").arg(ordner.datenbankPfad())),
-             qPrintable(belegt.fehler));
+    QVERIFY2(
+        belegt.fehler.startsWith(QStringLiteral("Das Kennwort der Datenbank %1 wurde nicht geändert: Die Datenbank "
+                                                "wird gerade benutzt")
+                                     .arg(ordner.datenbankPfad())),
+        qPrintable(belegt.fehler));
     t.Rollback();
     QCOMPARE(e.datenbankKennwort(), QStringLiteral("Neues Kennwort 1"));
     QCOMPARE(anwender(e.datenquelle()), 1);
@@ -216,8 +223,8 @@ void TestDatenwurzel::einstellungenNichtSchreibbar()
     const core::Programmordner haupt(temp.filePath(QStringLiteral("haupt")));
     admin::DatenbestandAnlegen(client, {});
     admin::DatenbestandAnlegen(haupt, {});
-    const data::Datenquelle ziel
-        = data::Datenquelle::eingebettet(haupt.datenbankPfad(), core::Installationseinstellungen(haupt).datenbankKennwort());
+    const data::Datenquelle ziel = data::Datenquelle::eingebettet(
+        haupt.datenbankPfad(), core::Installationseinstellungen(haupt).datenbankKennwort());
 
     // A settings file that cannot be replaced (here: a folder in its place) is an error, never a
     // silent success.
@@ -228,7 +235,8 @@ void TestDatenwurzel::einstellungenNichtSchreibbar()
     QCOMPARE(fehlerNummer([&] { admin::TabellenVerknuepfen(client, ziel); }), data::fehlernr::KeinZugriff);
     QVERIFY(QFileInfo(client.iniPfad()).isDir());
     // No half-written file is left beside it.
-    QCOMPARE(QDir(client.wurzel()).entryList({QStringLiteral(".korvella.ini*")}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(
+        QDir(client.wurzel()).entryList({QStringLiteral(".korvella.ini*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestDatenwurzel::verknuepfenMitKennwortdatei()
@@ -242,7 +250,7 @@ void TestDatenwurzel::verknuepfenMitKennwortdatei()
 
     // The shared file has its own key: without it the link fails and changes nothing.
     const Lauf ohne = adminAufruf({QStringLiteral("link"), QStringLiteral("--datei"), haupt.datenbankPfad(),
-                                   QStringLiteral("--datadir"), client});
+        QStringLiteral("--datadir"), client});
     QCOMPARE(ohne.code, 1);
     QVERIFY(ohne.fehler.startsWith(QStringLiteral("Die Verknüpfung wurde nicht geändert.")));
     const core::Installationseinstellungen e{core::Programmordner(client)};
@@ -250,7 +258,7 @@ void TestDatenwurzel::verknuepfenMitKennwortdatei()
 
     const QString datei = dateiMit(temp, QStringLiteral("schluessel"), hauptKennwort.toUtf8() + "\n");
     const Lauf mit = adminAufruf({QStringLiteral("link"), QStringLiteral("--datei"), haupt.datenbankPfad(),
-                                  QStringLiteral("--kennwort-datei"), datei, QStringLiteral("--datadir"), client});
+        QStringLiteral("--kennwort-datei"), datei, QStringLiteral("--datadir"), client});
     QVERIFY2(mit.code == 0, qPrintable(mit.fehler));
     QCOMPARE(mit.ausgabe.trimmed(), QStringLiteral("Client-Datenbank aktualisiert: %1").arg(haupt.datenbankPfad()));
     const data::Datenquelle q = e.datenquelle();
@@ -271,10 +279,10 @@ void TestDatenwurzel::zweiteInitWartetAufDieErste()
         const Lauf l = adminAufruf({QStringLiteral("init"), QStringLiteral("--datadir"), ordner.wurzel()});
         QCOMPARE(l.code, 1);
         QCOMPARE(l.fehler.trimmed(),
-                 QStringLiteral("Der Programmordner %1 wird gerade von einem anderen Vorgang bearbeitet (Anlegen, Umzug, "
-                                "Verknüpfen oder Datensicherung). Bitte warten, bis er beendet ist, und dann erneut "
-                                "versuchen.")
-                     .arg(ordner.wurzel()));
+            QStringLiteral("Der Programmordner %1 wird gerade von einem anderen Vorgang bearbeitet (Anlegen, Umzug, "
+                           "Verknüpfen oder Datensicherung). Bitte warten, bis er beendet ist, und dann erneut "
+                           "versuchen.")
+                .arg(ordner.wurzel()));
         QVERIFY(!QFileInfo::exists(ordner.wurzel()));
         QVERIFY_THROWS_EXCEPTION(core::OrdnerGesperrt, core::Ordnersperre{ordner});
     }
@@ -282,14 +290,15 @@ void TestDatenwurzel::zweiteInitWartetAufDieErste()
     // Two real runs at once: one creates the root, the other is turned away; the root is whole.
     QProcess eins, zwei;
     for (QProcess* p : {&eins, &zwei})
-        p->start(qEnvironmentVariable("KORVELLA_ADMIN"), {QStringLiteral("init"), QStringLiteral("--datadir"), ordner.wurzel()});
+        p->start(qEnvironmentVariable("KORVELLA_ADMIN"),
+            {QStringLiteral("init"), QStringLiteral("--datadir"), ordner.wurzel()});
     for (QProcess* p : {&eins, &zwei})
         QVERIFY(p->waitForFinished(120000));
     QCOMPARE(eins.exitCode() + zwei.exitCode(), 1);
     const QString abgewiesen = QString::fromUtf8((eins.exitCode() ? eins : zwei).readAllStandardError());
     QVERIFY2(abgewiesen.contains(QStringLiteral("wird gerade von einem anderen Vorgang bearbeitet"))
-                 || abgewiesen.contains(QStringLiteral("gibt es bereits eine Datenbank")),
-             qPrintable(abgewiesen));
+            || abgewiesen.contains(QStringLiteral("gibt es bereits eine Datenbank")),
+        qPrintable(abgewiesen));
     QCOMPARE(anwender(core::Installationseinstellungen(ordner).datenquelle()), 1);
     QVERIFY(QFileInfo(ordner.schriftverkehrOrdner()).isDir());
     QVERIFY(!QFileInfo::exists(core::Ordnersperre::sperrdatei(ordner)));
@@ -300,28 +309,33 @@ void TestDatenwurzel::adminKennwortNichtAufDerKommandozeile()
     QTemporaryDir temp;
     const QString wurzel = temp.filePath(QStringLiteral("d"));
     const Lauf alt = adminAufruf({QStringLiteral("init"), QStringLiteral("--kennwort"), QStringLiteral("Geheim1"),
-                                  QStringLiteral("--datadir"), wurzel});
+        QStringLiteral("--datadir"), wurzel});
     QCOMPARE(alt.code, 1);
-    QCOMPARE(alt.fehler.trimmed(), QStringLiteral("--kennwort stünde in der Prozessliste; bitte --kennwort-datei DATEI "
-                                                  "verwenden (- liest das Kennwort von der Standardeingabe)."));
+    QCOMPARE(alt.fehler.trimmed(),
+        QStringLiteral("--kennwort stünde in der Prozessliste; bitte --kennwort-datei DATEI "
+                       "verwenden (- liest das Kennwort von der Standardeingabe)."));
     QVERIFY(!QFileInfo::exists(wurzel));
 
     const auto hash = [](const QString& w) {
         data::Verbindung v(core::Installationseinstellungen(core::Programmordner(w)).datenquelle());
         return v.Abfragen(QStringLiteral("SELECT Passwort FROM Anwender WHERE Anwender = 'Administrator'"))
-            .zeilen.at(0).at(0).alsText();
+            .zeilen.at(0)
+            .at(0)
+            .alsText();
     };
     const QString datei = dateiMit(temp, QStringLiteral("kennwort"), "Geheim1\n");
-    QCOMPARE(adminAufruf({QStringLiteral("init"), QStringLiteral("--kennwort-datei"), datei, QStringLiteral("--datadir"), wurzel}).code,
-             0);
+    QCOMPARE(adminAufruf({QStringLiteral("init"), QStringLiteral("--kennwort-datei"), datei,
+                             QStringLiteral("--datadir"), wurzel})
+                 .code,
+        0);
     QVERIFY(core::KennwortPruefen(hash(wurzel), QStringLiteral("Geheim1")));
 
     const QString zweite = temp.filePath(QStringLiteral("e"));
     QCOMPARE(adminAufruf({QStringLiteral("init"), QStringLiteral("--kennwort-datei"), QStringLiteral("-"),
-                          QStringLiteral("--datadir"), zweite},
-                         "Geheim2\n")
+                             QStringLiteral("--datadir"), zweite},
+                 "Geheim2\n")
                  .code,
-             0);
+        0);
     QVERIFY(core::KennwortPruefen(hash(zweite), QStringLiteral("Geheim2")));
     QVERIFY(!core::KennwortPruefen(hash(zweite), QStringLiteral("Geheim1")));
 }

@@ -29,7 +29,7 @@ Lauf adminAufruf(const QStringList& argumente)
     p.start(qEnvironmentVariable("KORVELLA_ADMIN"), argumente);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        QString::fromUtf8(p.readAllStandardError())};
 }
 
 qint64 zahl(data::Verbindung& v, const QString& sql)
@@ -62,7 +62,7 @@ void TestInit::legtVollstaendigenDatenbestandAn()
     for (const QString& unter : QStringList{"DB", "Backup", "Schriftverkehr", "Hilfe", "Datenaustausch"})
         QVERIFY2(QFileInfo(ordner.pfad(unter)).isDir(), qPrintable(unter));
     QCOMPARE(QFileInfo(ordner.iniPfad()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
-             QFile::Permissions());
+        QFile::Permissions());
     QVERIFY(!QFileInfo::exists(ordner.datenbankPfad() + QStringLiteral(".neu")));
 
     const core::Installationseinstellungen e(ordner);
@@ -71,9 +71,10 @@ void TestInit::legtVollstaendigenDatenbestandAn()
     QVERIFY(e.datenbankKennwort().size() >= 40);
     data::Verbindung v(e.datenquelle());
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM NummernKreise")), 15);
-    QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM NummernKreise WHERE Bezeichnung IS NULL OR Bezeichnung = ''")), 0);
-    const data::Ergebnis adminZeile =
-        v.Abfragen(QStringLiteral("SELECT Passwort, AdminRechte FROM Anwender WHERE Anwender = 'Administrator'"));
+    QCOMPARE(
+        zahl(v, QStringLiteral("SELECT COUNT(*) FROM NummernKreise WHERE Bezeichnung IS NULL OR Bezeichnung = ''")), 0);
+    const data::Ergebnis adminZeile
+        = v.Abfragen(QStringLiteral("SELECT Passwort, AdminRechte FROM Anwender WHERE Anwender = 'Administrator'"));
     QCOMPARE(adminZeile.zeilen.size(), size_t(1));
     QCOMPARE(adminZeile.zeilen[0][1].alsGanzzahl(), 1);
     QVERIFY(adminZeile.zeilen[0][0].alsText() != u"Geheim1");
@@ -81,7 +82,8 @@ void TestInit::legtVollstaendigenDatenbestandAn()
     QVERIFY(!core::KennwortPruefen(adminZeile.zeilen[0][0].alsText(), QStringLiteral("geheim2")));
 
     QVERIFY(zahl(v, QStringLiteral("SELECT COUNT(*) FROM BLZ")) > 15000);
-    const data::Ergebnis bank = v.Abfragen(QStringLiteral("SELECT Name, plz, Ort, BIC FROM BLZ WHERE BLZ = '10000000'"));
+    const data::Ergebnis bank
+        = v.Abfragen(QStringLiteral("SELECT Name, plz, Ort, BIC FROM BLZ WHERE BLZ = '10000000'"));
     QCOMPARE(bank.zeilen.size(), size_t(1));
     QCOMPARE(bank.zeilen[0][2].alsText(), QStringLiteral("Berlin"));
     QCOMPARE(bank.zeilen[0][3].alsText(), QStringLiteral("MARKDEF1100"));
@@ -130,7 +132,7 @@ void TestInit::befehle_data()
 {
     QTest::addColumn<QStringList>("argumente");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("erwartet");   // start of stdout, or the stderr line on failure
+    QTest::addColumn<QString>("erwartet"); // start of stdout, or the stderr line on failure
     QTest::newRow("Abfrage mit Kopfzeile") << QStringList{"query", "qryPLZOrt", "--datadir", "@"} << 0 << "PLZ;Ort\n";
     QTest::newRow("Option vorn") << QStringList{"query", "--datadir", "@", "qryPLZOrt"} << 0 << "PLZ;Ort\n";
     QTest::newRow("Tabellen") << QStringList{"tables", "--datadir", "@"} << 0 << "Tabelle;Datensätze\n";
@@ -138,8 +140,8 @@ void TestInit::befehle_data()
                                         << "Fehler 3265: Gespeicherte Abfrage nicht gefunden: qryNichts";
     QTest::newRow("zweites init") << QStringList{"init", "--datadir", "@"} << 1
                                   << "Im Programmordner @ gibt es bereits eine Datenbank (mit --force ersetzen).";
-    QTest::newRow("kein Datenbestand") << QStringList{"tables", "--datadir", "@/leer"} << 1
-                                       << "Im Programmordner @/leer gibt es keinen Datenbestand (zuerst korvella-admin init).";
+    QTest::newRow("kein Datenbestand") << QStringList{"tables", "--datadir",
+        "@/leer"} << 1 << "Im Programmordner @/leer gibt es keinen Datenbestand (zuerst korvella-admin init).";
     QTest::newRow("unbekannter Befehl") << QStringList{"loeschen"} << 2
                                         << "Unbekannter Befehl: loeschen (korvella-admin hilfe zeigt alle Befehle)";
 }
@@ -185,8 +187,8 @@ void TestInit::queryNurLesend()
     const Lauf loeschen = adminAufruf({"query", "qryBLZDeleteForUpdate", "--datadir", wurzel});
     QCOMPARE(loeschen.code, 1);
     QCOMPARE(loeschen.fehler.trimmed(),
-             QStringLiteral("Die Abfrage qryBLZDeleteForUpdate ändert Daten und wurde nicht ausgeführt; query liest nur "
-                            "(Daten ändern: korvella-admin execute qryBLZDeleteForUpdate)."));
+        QStringLiteral("Die Abfrage qryBLZDeleteForUpdate ändert Daten und wurde nicht ausgeführt; query liest nur "
+                       "(Daten ändern: korvella-admin execute qryBLZDeleteForUpdate)."));
     QCOMPARE(blz(), vorher);
     const Lauf lesen = adminAufruf({"query", "qryPLZOrt", "--datadir", wurzel});
     QCOMPARE(lesen.code, 0);

@@ -28,7 +28,7 @@ QString neueServerUrl()
 {
     const QString basis = qEnvironmentVariable("KORVELLA_TEST_PG_URL");
     return basis.left(basis.lastIndexOf(u'/') + 1) + QStringLiteral("korvella_test_")
-           + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        + QUuid::createUuid().toString(QUuid::Id128).left(16);
 }
 
 QString serverKennwort()
@@ -95,11 +95,11 @@ Lauf adminAufruf(const QStringList& argumente, const QString& kennwortUmgebung =
     p.start(qEnvironmentVariable("KORVELLA_ADMIN"), argumente);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        QString::fromUtf8(p.readAllStandardError())};
 }
 
-#define NUR_MIT_SERVER()                                                                                   \
-    if (!test::TestDatenbank::serverTest())                                                                \
+#define NUR_MIT_SERVER()                                                                                               \
+    if (!test::TestDatenbank::serverTest())                                                                            \
     QSKIP("Braucht den Datenbankserver (KORVELLA_TEST_ENGINE=postgres).")
 
 } // namespace
@@ -166,7 +166,7 @@ void TestServer::verknuepfenMitDatei()
     }
     data::Verbindung::PoolLeeren();
     QCOMPARE(fehlerNummer([&] { admin::TabellenVerknuepfen(client, ziel(haupt.datenbankPfad())); }),
-             data::fehlernr::DateiBeschaedigt);
+        data::fehlernr::DateiBeschaedigt);
     QCOMPARE(einstellungen.datenquelle().pfad, client.datenbankPfad());
 
     admin::InitOptionen neu;
@@ -203,7 +203,7 @@ void TestServer::fehlgeschlagenesAnlegenHinterlaesstNichts()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, admin::ServerDatenbankAnlegen(neu.url, serverKennwort(), o));
     data::Verbindung::PoolLeeren();
     QCOMPARE(fehlerNummer([&] { data::Verbindung v(data::Datenquelle::server(neu.url, serverKennwort())); }),
-             data::fehlernr::DateiNichtGefunden);
+        data::fehlernr::DateiNichtGefunden);
 }
 
 void TestServer::verknuepfenMitServer_data()
@@ -265,7 +265,8 @@ void TestServer::umzugKopiertAllesUndZaehltNach()
     o.mitglieder = 25;
     admin::DatenbestandAnlegen(ordner, o);
     data::Verbindung lokal(core::Installationseinstellungen(ordner).datenquelle());
-    lokal.Ausfuehren(QStringLiteral("INSERT INTO Textbausteine (BausteinID, Baustein) VALUES (9000, 'Grüße; \"zitiert\"')"));
+    lokal.Ausfuehren(
+        QStringLiteral("INSERT INTO Textbausteine (BausteinID, Baustein) VALUES (9000, 'Grüße; \"zitiert\"')"));
 
     ServerDatenbank ziel;
     const admin::UmzugsBericht bericht = admin::DatenbestandAufServer(lokal, ziel.url, serverKennwort());
@@ -288,7 +289,7 @@ void TestServer::umzugKopiertAllesUndZaehltNach()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, admin::DatenbestandAufServer(lokal, ziel.url, serverKennwort()));
     data::Verbindung nochmal(data::Datenquelle::server(ziel.url, serverKennwort()));
     QCOMPARE(zahl(nochmal, QStringLiteral("SELECT COUNT(*) FROM Textbausteine")),
-             zahl(lokal, QStringLiteral("SELECT COUNT(*) FROM Textbausteine")) + 1);
+        zahl(lokal, QStringLiteral("SELECT COUNT(*) FROM Textbausteine")) + 1);
 }
 
 void TestServer::umzugNachAbgebrochenemUmzug_data()
@@ -316,11 +317,13 @@ void TestServer::umzugNachAbgebrochenemUmzug()
     admin::DatenbestandAnlegen(ordner, {});
     data::Verbindung lokal(core::Installationseinstellungen(ordner).datenquelle());
     const admin::UmzugsBericht bericht = admin::DatenbestandAufServer(lokal, ziel.url, serverKennwort());
-    QCOMPARE(bericht.hinweis, QStringLiteral("Die leere Datenbank %1 eines abgebrochenen Umzugs wurde ersetzt.")
-                                  .arg(admin::ServerAdresse::lesen(ziel.url).anzeige()));
+    QCOMPARE(bericht.hinweis,
+        QStringLiteral("Die leere Datenbank %1 eines abgebrochenen Umzugs wurde ersetzt.")
+            .arg(admin::ServerAdresse::lesen(ziel.url).anzeige()));
     data::Verbindung server(data::Datenquelle::server(ziel.url, serverKennwort()));
     QCOMPARE(zahl(server, QStringLiteral("SELECT COUNT(*) FROM Anwender")), 1);
-    QCOMPARE(zahl(server, QStringLiteral("SELECT COUNT(*) FROM BLZ")), zahl(lokal, QStringLiteral("SELECT COUNT(*) FROM BLZ")));
+    QCOMPARE(zahl(server, QStringLiteral("SELECT COUNT(*) FROM BLZ")),
+        zahl(lokal, QStringLiteral("SELECT COUNT(*) FROM BLZ")));
 }
 
 void TestServer::kommandozeile()
@@ -334,8 +337,8 @@ void TestServer::kommandozeile()
     f.close();
     ServerDatenbank neu;
 
-    const Lauf init = adminAufruf({QStringLiteral("server-init"), QStringLiteral("--url"), neu.url,
-                                   QStringLiteral("--kennwort-datei"), datei});
+    const Lauf init = adminAufruf(
+        {QStringLiteral("server-init"), QStringLiteral("--url"), neu.url, QStringLiteral("--kennwort-datei"), datei});
     QVERIFY2(init.code == 0, qPrintable(init.fehler));
     QVERIFY(init.ausgabe.startsWith(QStringLiteral("Serverdatenbank angelegt: ")));
 
@@ -344,12 +347,13 @@ void TestServer::kommandozeile()
     // A password in the address would stand in the process list: refused.
     QString mitKennwort = neu.url;
     mitKennwort.replace(QStringLiteral("://korvella@"), QStringLiteral("://korvella:geheim@"));
-    const Lauf abgelehnt = adminAufruf({QStringLiteral("link"), QStringLiteral("--url"), mitKennwort,
-                                        QStringLiteral("--datadir"), wurzel});
+    const Lauf abgelehnt = adminAufruf(
+        {QStringLiteral("link"), QStringLiteral("--url"), mitKennwort, QStringLiteral("--datadir"), wurzel});
     QCOMPARE(abgelehnt.code, 1);
     QVERIFY(abgelehnt.fehler.contains(QStringLiteral("kein Kennwort")));
-    const Lauf link = adminAufruf({QStringLiteral("link"), QStringLiteral("--url"), neu.url, QStringLiteral("--datadir"), wurzel},
-                                  serverKennwort());
+    const Lauf link
+        = adminAufruf({QStringLiteral("link"), QStringLiteral("--url"), neu.url, QStringLiteral("--datadir"), wurzel},
+            serverKennwort());
     QVERIFY2(link.code == 0, qPrintable(link.fehler));
     const data::Datenquelle q = core::Installationseinstellungen(core::Programmordner(wurzel)).datenquelle();
     QCOMPARE(q.serverUrl, neu.url);

@@ -64,13 +64,20 @@ void TestBetrag::texte_data()
     QTest::addColumn<qint64>("cent");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("punkt");
-    QTest::newRow("null") << qint64(0) << "0,00" << "0.00";
-    QTest::newRow("cent") << qint64(5) << "0,05" << "0.05";
-    QTest::newRow("negative cent") << qint64(-5) << "-0,05" << "-0.05";
-    QTest::newRow("hundert") << qint64(10000) << "100,00" << "100.00";
-    QTest::newRow("tausend") << qint64(123450) << "1.234,50" << "1234.50";
-    QTest::newRow("negativ tausend") << qint64(-123450) << "-1.234,50" << "-1234.50";
-    QTest::newRow("millionen") << qint64(123456789) << "1.234.567,89" << "1234567.89";
+    QTest::newRow("null") << qint64(0) << "0,00"
+                          << "0.00";
+    QTest::newRow("cent") << qint64(5) << "0,05"
+                          << "0.05";
+    QTest::newRow("negative cent") << qint64(-5) << "-0,05"
+                                   << "-0.05";
+    QTest::newRow("hundert") << qint64(10000) << "100,00"
+                             << "100.00";
+    QTest::newRow("tausend") << qint64(123450) << "1.234,50"
+                             << "1234.50";
+    QTest::newRow("negativ tausend") << qint64(-123450) << "-1.234,50"
+                                     << "-1234.50";
+    QTest::newRow("millionen") << qint64(123456789) << "1.234.567,89"
+                               << "1234567.89";
     QTest::newRow("sehr groß") << qint64(9223372036854775807) << "92.233.720.368.547.758,07"
                                << "92233720368547758.07";
     QTest::newRow("kleinster") << std::numeric_limits<qint64>::min() << "-92.233.720.368.547.758,08"

@@ -11,9 +11,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
-#include <cstdio>
 
 using namespace korvella;
 

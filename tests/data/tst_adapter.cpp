@@ -29,7 +29,8 @@ int fehlerNummer(const std::function<void()>& aktion)
 
 int anzahl(Verbindung& v, const QString& tabelle)
 {
-    return static_cast<int>(v.Abfragen(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).zeilen.at(0).at(0).alsGanzzahl());
+    return static_cast<int>(
+        v.Abfragen(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).zeilen.at(0).at(0).alsGanzzahl());
 }
 
 void beziehungAnlegen(Verbindung& v)
@@ -67,8 +68,8 @@ void TestAdapter::navigationMitBofUndEof()
 {
     test::TestDatenbank db;
     Verbindung v = db.verbindung();
-    Recordset rs = Recordset::Tabelle(v, QStringLiteral("Anreden"), Recordset::Modus::NurLesen, {}, {},
-                                      QStringLiteral("AnredeID"));
+    Recordset rs = Recordset::Tabelle(
+        v, QStringLiteral("Anreden"), Recordset::Modus::NurLesen, {}, {}, QStringLiteral("AnredeID"));
     QCOMPARE(rs.RecordCount(), 3);
     QVERIFY(!rs.Bof() && !rs.Eof());
     QCOMPARE(rs.Feld(QStringLiteral("anrede")).alsText(), QStringLiteral("Herr"));
@@ -91,23 +92,29 @@ void TestAdapter::leereMengeIstBofUndEof()
 {
     test::TestDatenbank db;
     Verbindung v = db.verbindung();
-    Recordset rs = Recordset::Sql(v, QStringLiteral("SELECT Anrede FROM Anreden WHERE AnredeID > :id"),
-                                  {{QStringLiteral("id"), 99}});
+    Recordset rs = Recordset::Sql(
+        v, QStringLiteral("SELECT Anrede FROM Anreden WHERE AnredeID > :id"), {{QStringLiteral("id"), 99}});
     QCOMPARE(rs.RecordCount(), 0);
     QVERIFY(rs.Bof() && rs.Eof());
     QCOMPARE(rs.AbsolutePosition(), -1);
-    QCOMPARE(fehlerNummer([&] { rs.MoveFirst(); rs.Feld(0); }), fehlernr::KeinAktuellerDatensatz);
+    QCOMPARE(fehlerNummer([&] {
+        rs.MoveFirst();
+        rs.Feld(0);
+    }),
+        fehlernr::KeinAktuellerDatensatz);
 }
 
 void TestAdapter::findFirstMitGebundenenWerten()
 {
     test::TestDatenbank db;
     Verbindung v = db.verbindung();
-    Recordset rs = Recordset::Tabelle(v, QStringLiteral("Einzugsermaechtigung"), Recordset::Modus::NurLesen, {}, {},
-                                      QStringLiteral("EinzugsID"));
-    QVERIFY(rs.FindFirst(QStringLiteral("Einzugsbezeichnung = :b"), {{QStringLiteral("b"), QStringLiteral("jährlich")}}));
+    Recordset rs = Recordset::Tabelle(
+        v, QStringLiteral("Einzugsermaechtigung"), Recordset::Modus::NurLesen, {}, {}, QStringLiteral("EinzugsID"));
+    QVERIFY(
+        rs.FindFirst(QStringLiteral("Einzugsbezeichnung = :b"), {{QStringLiteral("b"), QStringLiteral("jährlich")}}));
     QCOMPARE(rs.Feld(QStringLiteral("Intervall")).alsGanzzahl(), 12);
-    QVERIFY(rs.FindFirst(QStringLiteral("Intervall > :n AND Einzugsbezeichnung LIKE 'h*'"), {{QStringLiteral("n"), 3}}));
+    QVERIFY(
+        rs.FindFirst(QStringLiteral("Intervall > :n AND Einzugsbezeichnung LIKE 'h*'"), {{QStringLiteral("n"), 3}}));
     QCOMPARE(rs.Feld(QStringLiteral("EinzugsID")).alsGanzzahl(), 3);
     QVERIFY(!rs.FindFirst(QStringLiteral("Intervall = 2")));
     QVERIFY(rs.NoMatch());
@@ -128,8 +135,11 @@ void TestAdapter::aenderungenErreichenDieDatenbank()
     QCOMPARE(rs.Feld(QStringLiteral("Berufsbezeichnung")).alsText(), QStringLiteral("Bäckerin"));
 
     Verbindung andere = db.verbindung();
-    QCOMPARE(andere.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 7")).zeilen.at(0).at(0).alsText(),
-             QStringLiteral("Bäckerin"));
+    QCOMPARE(andere.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 7"))
+                 .zeilen.at(0)
+                 .at(0)
+                 .alsText(),
+        QStringLiteral("Bäckerin"));
 
     rs.Edit();
     rs.SetzeFeld(QStringLiteral("Berufsbezeichnung"), QStringLiteral("Konditorin"));
@@ -167,7 +177,7 @@ void TestAdapter::zuruckgesetzteTransaktionHinterlaesstNichts()
     }
     QCOMPARE(anzahl(v, QStringLiteral("Branchen")), vorher);
     QCOMPARE(v.Abfragen(QStringLiteral("SELECT Anrede FROM Anreden WHERE AnredeID = 1")).zeilen.at(0).at(0).alsText(),
-             QStringLiteral("Herr"));
+        QStringLiteral("Herr"));
 
     Transaktion t(v);
     v.Ausfuehren(QStringLiteral("DELETE FROM Branchen"));
@@ -244,22 +254,21 @@ void TestAdapter::namenOhneGrossKleinschreibung()
     Verbindung v = db.verbindung();
     QCOMPARE(v.TabellenName(QStringLiteral("einzugsERMAECHTIGUNG")), QStringLiteral("Einzugsermaechtigung"));
     QCOMPARE(v.SpaltenName(QStringLiteral("blz"), QStringLiteral("bic")), QStringLiteral("BIC"));
-    QCOMPARE(v.Spalten(QStringLiteral("BLZ")).mid(0, 6),
-             (QStringList{"BLZ", "Name", "plz", "Ort", "BIC", "PAN"}));
+    QCOMPARE(v.Spalten(QStringLiteral("BLZ")).mid(0, 6), (QStringList{"BLZ", "Name", "plz", "Ort", "BIC", "PAN"}));
     Recordset rs = Recordset::Tabelle(v, QStringLiteral("anreden"), Recordset::Modus::NurLesen);
     QCOMPARE(rs.RecordCount(), 3);
     QVERIFY(rs.HatSpalte(QStringLiteral("ANREDEID")));
     QCOMPARE(rs.Spalten().first(), QStringLiteral("AnredeID"));
     // Users are found by name regardless of case, umlauts included.
     v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, AdminRechte) VALUES (:n, 0)"),
-                 {{QStringLiteral("n"), QStringLiteral("Jürgen")}});
+        {{QStringLiteral("n"), QStringLiteral("Jürgen")}});
     const Ergebnis e = v.Abfragen(QStringLiteral("SELECT Anwender FROM Anwender WHERE lower(Anwender) = lower(:n)"),
-                                  {{QStringLiteral("n"), QStringLiteral("JÜRGEN")}});
+        {{QStringLiteral("n"), QStringLiteral("JÜRGEN")}});
     QCOMPARE(e.zeilen.size(), size_t(1));
     QCOMPARE(fehlerNummer([&] {
-                 v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, AdminRechte) VALUES ('jürgen', 0)"));
-             }),
-             fehlernr::DoppelterSchluessel);
+        v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, AdminRechte) VALUES ('jürgen', 0)"));
+    }),
+        fehlernr::DoppelterSchluessel);
 }
 
 void TestAdapter::gespeicherteAbfrageMitStern()
@@ -271,8 +280,9 @@ void TestAdapter::gespeicherteAbfrageMitStern()
                                 "ORDER BY AnredeID')"));
     QCOMPARE(v.AbfrageLesen(QStringLiteral("qrytestanreden"), {{QStringLiteral("prmAnrede"), QStringLiteral("*")}})
                  .zeilen.size(),
-             size_t(3));
-    Recordset rs = Recordset::Abfrage(v, QStringLiteral("qryTestAnreden"), {{QStringLiteral("PRMANREDE"), QStringLiteral("Frau")}});
+        size_t(3));
+    Recordset rs = Recordset::Abfrage(
+        v, QStringLiteral("qryTestAnreden"), {{QStringLiteral("PRMANREDE"), QStringLiteral("Frau")}});
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.Feld(QStringLiteral("Anrede")).alsText(), QStringLiteral("Frau"));
     QCOMPARE(fehlerNummer([&] { v.AbfrageLesen(QStringLiteral("qryGibtEsNicht")); }), fehlernr::UnbekannterName);
@@ -324,7 +334,8 @@ void TestAdapter::aktualisierungBehaeltDaten()
     Verbindung::PoolLeeren();
     Verbindung neu(q);
     QCOMPARE(schema::StandLesen(neu).version, schema::ProgrammVersion());
-    QCOMPARE(neu.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe")).zeilen.at(0).at(0).alsText(), QStringLiteral("Gärtner"));
+    QCOMPARE(neu.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe")).zeilen.at(0).at(0).alsText(),
+        QStringLiteral("Gärtner"));
     QVERIFY(!neu.NurLesen());
 }
 
@@ -353,16 +364,13 @@ void TestAdapter::vieleZeilenBehaltenJedenWert()
                      .arg(db.istServer() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
     const QString lang(300000, u'ä');
     const QStringList namen{QStringLiteral("ID"), QStringLiteral("Betrag"), QStringLiteral("Name"),
-                            QStringLiteral("Notiz"), QStringLiteral("Datum"), QStringLiteral("Zeitpunkt"),
-                            QStringLiteral("Daten")};
+        QStringLiteral("Notiz"), QStringLiteral("Datum"), QStringLiteral("Zeitpunkt"), QStringLiteral("Daten")};
     const auto erwartet = [&](int i) -> std::vector<Wert> {
-        return {Wert(i),
-                i % 7 == 0 ? Wert() : Wert(i * 0.25),
-                i % 5 == 0 ? Wert(QStringLiteral("")) : Wert(QStringLiteral("Mitglied ö %1").arg(i)),
-                i == 1500 ? Wert(lang) : Wert(),
-                Wert(QDate(2026, 1, 1).addDays(i)),
-                Wert(QDateTime(QDate(2025, 1, 1).addDays(i % 400), QTime(13, 45, i % 60))),
-                Wert(QByteArray::number(i) + QByteArray(1, '\0') + "x")};
+        return {Wert(i), i % 7 == 0 ? Wert() : Wert(i * 0.25),
+            i % 5 == 0 ? Wert(QStringLiteral("")) : Wert(QStringLiteral("Mitglied ö %1").arg(i)),
+            i == 1500 ? Wert(lang) : Wert(), Wert(QDate(2026, 1, 1).addDays(i)),
+            Wert(QDateTime(QDate(2025, 1, 1).addDays(i % 400), QTime(13, 45, i % 60))),
+            Wert(QByteArray::number(i) + QByteArray(1, '\0') + "x")};
     };
     constexpr int Zeilen = 3000;
     {
@@ -383,8 +391,8 @@ void TestAdapter::vieleZeilenBehaltenJedenWert()
         QCOMPARE(rs.Feld(QStringLiteral("Name")), erwartet(1500)[2]);
     }
 
-    Recordset rs = Recordset::Tabelle(v, QStringLiteral("TestWerte"), Recordset::Modus::Aenderbar, {}, {},
-                                      QStringLiteral("ID"));
+    Recordset rs
+        = Recordset::Tabelle(v, QStringLiteral("TestWerte"), Recordset::Modus::Aenderbar, {}, {}, QStringLiteral("ID"));
     QCOMPARE(rs.RecordCount(), Zeilen);
     int i = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -393,8 +401,8 @@ void TestAdapter::vieleZeilenBehaltenJedenWert()
             if (rs.Feld(static_cast<int>(k)) != w[k])
                 QFAIL(qPrintable(QStringLiteral("Zeile %1, Feld %2: %3 statt %4")
                                      .arg(i)
-                                     .arg(namen[static_cast<qsizetype>(k)], rs.Feld(static_cast<int>(k)).alsText().left(40),
-                                          w[k].alsText().left(40))));
+                                     .arg(namen[static_cast<qsizetype>(k)],
+                                         rs.Feld(static_cast<int>(k)).alsText().left(40), w[k].alsText().left(40))));
     }
     QCOMPARE(i, Zeilen);
     rs.SetzePosition(4);

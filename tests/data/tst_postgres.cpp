@@ -46,9 +46,10 @@ qint64 nummerZiehen(Verbindung& v)
 {
     Transaktion t(v, true);
     const qint64 neu = zahl(v, QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = :k FOR UPDATE"),
-                            {{QStringLiteral("k"), QStringLiteral("DTA")}}) + 1;
+                           {{QStringLiteral("k"), QStringLiteral("DTA")}})
+        + 1;
     v.Ausfuehren(QStringLiteral("UPDATE NummernKreise SET Wert = :w WHERE Schluessel = :k"),
-                 {{QStringLiteral("w"), neu}, {QStringLiteral("k"), QStringLiteral("DTA")}});
+        {{QStringLiteral("w"), neu}, {QStringLiteral("k"), QStringLiteral("DTA")}});
     t.Commit();
     return neu;
 }
@@ -98,7 +99,7 @@ void TestPostgres::abgewieseneVerbindungNenntKeinKennwort()
     const quint16 port = frei.serverPort();
     frei.close();
     for (const QString& url : {QStringLiteral("postgresql://korvella@127.0.0.1:%1/korvella").arg(port),
-                               QStringLiteral("postgresql://korvella:imUrlGeheim@127.0.0.1:%1/korvella").arg(port)}) {
+             QStringLiteral("postgresql://korvella:imUrlGeheim@127.0.0.1:%1/korvella").arg(port)}) {
         const DbFehler f = fehlerVon([&] { Verbindung v(Datenquelle::server(url, QStringLiteral("sehrGeheim"))); });
         QCOMPARE(f.nummer(), fehlernr::VerbindungFehlgeschlagen);
         QVERIFY2(f.text().startsWith(QStringLiteral("Die Verbindung zum Datenbankserver")), qPrintable(f.text()));
@@ -115,13 +116,13 @@ void TestPostgres::spaltennamenWieDefiniert_data()
     QTest::addColumn<QStringList>("spalten");
     QTest::newRow("alle Spalten") << "SELECT * FROM AnwenderLogin"
                                   << QStringList{"AnwenderLoginID", "Anwender", "Datum", "UhrzeitEingeloggt",
-                                                 "Uhrzeitausgeloggt"};
+                                         "Uhrzeitausgeloggt"};
     QTest::newRow("Alias in anderer Schreibung") << "SELECT plz AS PLZ, Ort FROM PLZ" << QStringList{"PLZ", "Ort"};
     QTest::newRow("Alias und Spalte") << "SELECT n.Schluessel, n.Wert AS LetzteNummer FROM NummernKreise n"
                                       << QStringList{"Schluessel", "LetzteNummer"};
     QTest::newRow("Ausdruck") << "SELECT COUNT(*) AS AnzahlAnreden FROM Anreden" << QStringList{"AnzahlAnreden"};
-    QTest::newRow("Tabelle in Kleinschreibung") << "" << QStringList{"Schluessel", "Bezeichnung", "Wert",
-                                                                    "DatumAenderung", "AenderungsAnwender"};
+    QTest::newRow("Tabelle in Kleinschreibung")
+        << "" << QStringList{"Schluessel", "Bezeichnung", "Wert", "DatumAenderung", "AenderungsAnwender"};
 }
 
 void TestPostgres::spaltennamenWieDefiniert()
@@ -168,24 +169,18 @@ void TestPostgres::werteBehaltenTypUndInhalt()
     v.Ausfuehren(QStringLiteral("CREATE TABLE TestWerte (WertID INTEGER PRIMARY KEY, Ganz BIGINT, Betrag DOUBLE "
                                 "PRECISION, Name VARCHAR(50), Tag DATE, Zeitpunkt TIMESTAMP, Inhalt %1, Leer TEXT)")
                      .arg(db.istServer() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
-    const QByteArray bytes("\x00\xff\x27\x5c" "Ende", 8);
-    const std::vector<Wert> erwartet{Wert(1),
-                                     Wert(qint64(1) << 40),
-                                     Wert(1234.56),
-                                     Wert(QStringLiteral("Größe 'x'; :kein \"Parameter\"")),
-                                     Wert(QDate(2024, 2, 29)),
-                                     Wert(QDateTime(QDate(2024, 10, 27), QTime(12, 34, 56))),
-                                     Wert(bytes),
-                                     Wert()};
-    v.Ausfuehren(QStringLiteral("INSERT INTO TestWerte VALUES (:id, :ganz, :betrag, :name, :tag, :zeit, :inhalt, :leer)"),
-                 {{QStringLiteral("id"), erwartet[0]},
-                  {QStringLiteral("ganz"), erwartet[1]},
-                  {QStringLiteral("betrag"), erwartet[2]},
-                  {QStringLiteral("name"), erwartet[3]},
-                  {QStringLiteral("tag"), erwartet[4]},
-                  {QStringLiteral("zeit"), erwartet[5]},
-                  {QStringLiteral("inhalt"), erwartet[6]},
-                  {QStringLiteral("leer"), erwartet[7]}});
+    const QByteArray bytes("\x00\xff\x27\x5c"
+                           "Ende",
+        8);
+    const std::vector<Wert> erwartet{Wert(1), Wert(qint64(1) << 40), Wert(1234.56),
+        Wert(QStringLiteral("Größe 'x'; :kein \"Parameter\"")), Wert(QDate(2024, 2, 29)),
+        Wert(QDateTime(QDate(2024, 10, 27), QTime(12, 34, 56))), Wert(bytes), Wert()};
+    v.Ausfuehren(
+        QStringLiteral("INSERT INTO TestWerte VALUES (:id, :ganz, :betrag, :name, :tag, :zeit, :inhalt, :leer)"),
+        {{QStringLiteral("id"), erwartet[0]}, {QStringLiteral("ganz"), erwartet[1]},
+            {QStringLiteral("betrag"), erwartet[2]}, {QStringLiteral("name"), erwartet[3]},
+            {QStringLiteral("tag"), erwartet[4]}, {QStringLiteral("zeit"), erwartet[5]},
+            {QStringLiteral("inhalt"), erwartet[6]}, {QStringLiteral("leer"), erwartet[7]}});
     Recordset rs = Recordset::Tabelle(v, QStringLiteral("TestWerte"));
     QCOMPARE(rs.RecordCount(), 1);
     for (int i = 0; i < static_cast<int>(erwartet.size()); ++i) {
@@ -200,8 +195,8 @@ void TestPostgres::werteBehaltenTypUndInhalt()
     QCOMPARE(rs.Feld(QStringLiteral("NAME")).alsText(), QStringLiteral("Neu"));
     // A date parameter finds the row by its date on both engines.
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM TestWerte WHERE Tag = :tag"),
-                  {{QStringLiteral("tag"), QDate(2024, 2, 29)}}),
-             1);
+                 {{QStringLiteral("tag"), QDate(2024, 2, 29)}}),
+        1);
 }
 
 void TestPostgres::parameterNurAusserhalbVonText()
@@ -210,10 +205,11 @@ void TestPostgres::parameterNurAusserhalbVonText()
     Verbindung v = db.verbindung();
     // Only :zahl is a parameter: the literal and the comment keep their colons.
     const Ergebnis e = v.Abfragen(QStringLiteral("SELECT ':nicht' AS Text, :zahl + :ZAHL AS Summe -- :kommentar\n"),
-                                  {{QStringLiteral("zahl"), 21}});
+        {{QStringLiteral("zahl"), 21}});
     QCOMPARE(e.zeilen.at(0).at(0).alsText(), QStringLiteral(":nicht"));
     QCOMPARE(e.zeilen.at(0).at(1).alsGanzzahl(), 42);
-    QCOMPARE(fehlerVon([&] { v.Abfragen(QStringLiteral("SELECT :fehlt AS x")); }).nummer(), fehlernr::ZuWenigeParameter);
+    QCOMPARE(
+        fehlerVon([&] { v.Abfragen(QStringLiteral("SELECT :fehlt AS x")); }).nummer(), fehlernr::ZuWenigeParameter);
     if (db.istServer()) {
         // The server's own cast syntax stays intact.
         const Ergebnis c = v.Abfragen(QStringLiteral("SELECT '7'::integer + :n AS x"), {{QStringLiteral("n"), 1}});
@@ -229,8 +225,9 @@ void TestPostgres::grossUndKleinschreibungWieEingebettet()
     QCOMPARE(e.zeilen.at(0).at(0).alsText(), QStringLiteral("äöü straße"));
     QCOMPARE(e.zeilen.at(0).at(1).alsText(), QStringLiteral("ÄÖÜ X"));
     // LIKE ignores letter case on the embedded engine; stored queries rely on it on both.
-    QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM Anreden WHERE Anrede LIKE :m"), {{QStringLiteral("m"), "HE%"}}),
-             1);
+    QCOMPARE(
+        zahl(v, QStringLiteral("SELECT COUNT(*) FROM Anreden WHERE Anrede LIKE :m"), {{QStringLiteral("m"), "HE%"}}),
+        1);
 }
 
 void TestPostgres::fehlerInDerTransaktionBeendetSieNicht()
@@ -242,18 +239,23 @@ void TestPostgres::fehlerInDerTransaktionBeendetSieNicht()
         Transaktion t(v);
         v.Ausfuehren(einfuegen, {{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Maurer")}});
         QCOMPARE(fehlerVon([&] {
-                     v.Ausfuehren(einfuegen, {{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Doppelt")}});
-                 }).nummer(),
-                 fehlernr::DoppelterSchluessel);
+            v.Ausfuehren(einfuegen, {{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Doppelt")}});
+        }).nummer(),
+            fehlernr::DoppelterSchluessel);
         auto anweisung = v.Vorbereiten(einfuegen);
-        QCOMPARE(fehlerVon([&] { anweisung->ausfuehren({{QStringLiteral("id"), 1}, {QStringLiteral("name"), "X"}}); }).nummer(),
-                 fehlernr::DoppelterSchluessel);
+        QCOMPARE(fehlerVon([&] {
+            anweisung->ausfuehren({{QStringLiteral("id"), 1}, {QStringLiteral("name"), "X"}});
+        }).nummer(),
+            fehlernr::DoppelterSchluessel);
         anweisung->ausfuehren({{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("Tischler")}});
         t.Commit();
     }
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM Berufe")), 2);
-    QCOMPARE(v.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 1")).zeilen.at(0).at(0).alsText(),
-             QStringLiteral("Maurer"));
+    QCOMPARE(v.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 1"))
+                 .zeilen.at(0)
+                 .at(0)
+                 .alsText(),
+        QStringLiteral("Maurer"));
 }
 
 void TestPostgres::zweiArbeitsplaetzeZiehenVerschiedeneNummern()
@@ -330,8 +332,10 @@ void TestPostgres::abgerisseneVerbindungVerliertDieTransaktion()
     v.Ausfuehren(einfuegen, {{QStringLiteral("id"), 1}});
     andere.Abfragen(QStringLiteral("SELECT pg_terminate_backend(:pid)"), {{QStringLiteral("pid"), pid}});
     // The rest of the transaction must fail, not run on a fresh connection outside it.
-    QCOMPARE(fehlerVon([&] { v.Ausfuehren(einfuegen, {{QStringLiteral("id"), 2}}); }).nummer(),
-             fehlernr::VerbindungFehlgeschlagen);
+    QCOMPARE(fehlerVon([&] {
+        v.Ausfuehren(einfuegen, {{QStringLiteral("id"), 2}});
+    }).nummer(),
+        fehlernr::VerbindungFehlgeschlagen);
     QCOMPARE(fehlerVon([&] { v.Commit(); }).nummer(), fehlernr::VerbindungFehlgeschlagen);
     v.Rollback();
     // Between transactions the connection is opened again.

@@ -19,7 +19,8 @@ namespace {
 // Texts that must never reach the user in the engine's own words.
 bool englisch(const QString& text)
 {
-    for (const char* wort : {"database", "locked", "disk", "error", "readonly", "attempt", "connection", "server closed"})
+    for (const char* wort :
+        {"database", "locked", "disk", "error", "readonly", "attempt", "connection", "server closed"})
         if (text.contains(QLatin1String(wort), Qt::CaseInsensitive))
             return true;
     return false;
@@ -103,7 +104,7 @@ void TestVerbindung::gescheiterterRollbackKommtNichtInDenPool()
 void TestVerbindung::engineFehlerAufDeutsch_data()
 {
     QTest::addColumn<bool>("server");
-    QTest::addColumn<int>("code");        // embedded engine: extended result code
+    QTest::addColumn<int>("code"); // embedded engine: extended result code
     QTest::addColumn<QByteArray>("state"); // server: SQLSTATE
     QTest::addColumn<QString>("engineText");
     QTest::addColumn<int>("nummer");
@@ -113,25 +114,32 @@ void TestVerbindung::engineFehlerAufDeutsch_data()
                                             "Bitte versuchen Sie es in einem Moment noch einmal.");
     const QString datentraeger
         = QStringLiteral("Beim Lesen oder Schreiben der Datenbank ist ein Fehler des Datenträgers aufgetreten.");
-    const QString nurLesen = QStringLiteral("Die Datenbank ist schreibgeschützt; die Änderung kann nicht gespeichert werden.");
-    const QString voll = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei; die Änderung wurde nicht gespeichert.");
+    const QString nurLesen
+        = QStringLiteral("Die Datenbank ist schreibgeschützt; die Änderung kann nicht gespeichert werden.");
+    const QString voll
+        = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei; die Änderung wurde nicht gespeichert.");
     // Codes of the embedded engine: 5 BUSY, 6 LOCKED, 261 BUSY_RECOVERY, 10 IOERR, 778 IOERR_WRITE,
     // 8 READONLY, 1032 READONLY_DBMOVED, 13 FULL, 11 CORRUPT, 26 NOTADB, 14 CANTOPEN, 7 NOMEM.
     QTest::newRow("locked") << false << 5 << QByteArray() << "database is locked" << fehlernr::Gesperrt << gesperrt;
-    QTest::newRow("table locked") << false << 6 << QByteArray() << "database table is locked" << fehlernr::Gesperrt << gesperrt;
-    QTest::newRow("busy recovery") << false << 261 << QByteArray() << "database is locked" << fehlernr::Gesperrt << gesperrt;
-    QTest::newRow("io") << false << 10 << QByteArray() << "disk I/O error" << fehlernr::DatentraegerFehler << datentraeger;
+    QTest::newRow("table locked") << false << 6 << QByteArray() << "database table is locked" << fehlernr::Gesperrt
+                                  << gesperrt;
+    QTest::newRow("busy recovery") << false << 261 << QByteArray() << "database is locked" << fehlernr::Gesperrt
+                                   << gesperrt;
+    QTest::newRow("io") << false << 10 << QByteArray() << "disk I/O error" << fehlernr::DatentraegerFehler
+                        << datentraeger;
     QTest::newRow("io write") << false << 778 << QByteArray() << "disk I/O error" << fehlernr::DatentraegerFehler
                               << datentraeger;
     QTest::newRow("readonly") << false << 8 << QByteArray() << "attempt to write a readonly database"
                               << fehlernr::NurLesen << nurLesen;
     QTest::newRow("readonly moved") << false << 1032 << QByteArray() << "attempt to write a readonly database"
                                     << fehlernr::NurLesen << nurLesen;
-    QTest::newRow("full") << false << 13 << QByteArray() << "database or disk is full" << fehlernr::DatentraegerVoll << voll;
+    QTest::newRow("full") << false << 13 << QByteArray() << "database or disk is full" << fehlernr::DatentraegerVoll
+                          << voll;
     QTest::newRow("corrupt") << false << 11 << QByteArray() << "database disk image is malformed"
                              << fehlernr::DateiBeschaedigt << QStringLiteral("Die Datenbankdatei ist beschädigt.");
     QTest::newRow("notadb") << false << 26 << QByteArray() << "file is not a database" << fehlernr::UngueltigesKennwort
-                            << QStringLiteral("Das Datenbankkennwort ist falsch, oder die Datei ist keine Korvella-Datenbank.");
+                            << QStringLiteral(
+                                   "Das Datenbankkennwort ist falsch, oder die Datei ist keine Korvella-Datenbank.");
     QTest::newRow("cantopen") << false << 14 << QByteArray() << "unable to open database file" << fehlernr::KeinZugriff
                               << QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden: Es fehlen Rechte, "
                                                 "oder sie wird anderweitig benutzt.");
@@ -142,11 +150,12 @@ void TestVerbindung::engineFehlerAufDeutsch_data()
     QTest::newRow("server deadlock") << true << 0 << QByteArray("40P01") << "deadlock detected" << fehlernr::Gesperrt
                                      << gesperrt;
     QTest::newRow("server read only") << true << 0 << QByteArray("25006")
-                                      << "cannot execute UPDATE in a read-only transaction" << fehlernr::NurLesen << nurLesen;
+                                      << "cannot execute UPDATE in a read-only transaction" << fehlernr::NurLesen
+                                      << nurLesen;
     QTest::newRow("server disk full") << true << 0 << QByteArray("53100") << "could not extend file"
                                       << fehlernr::DatentraegerVoll << voll;
-    QTest::newRow("server io") << true << 0 << QByteArray("58030") << "could not read block" << fehlernr::DatentraegerFehler
-                               << datentraeger;
+    QTest::newRow("server io") << true << 0 << QByteArray("58030") << "could not read block"
+                               << fehlernr::DatentraegerFehler << datentraeger;
     QTest::newRow("server shut down") << true << 0 << QByteArray("57P01")
                                       << "terminating connection due to administrator command"
                                       << fehlernr::VerbindungFehlgeschlagen
@@ -195,8 +204,9 @@ void TestVerbindung::gesperrteDatenMeldenSichAufDeutsch()
         QFAIL("the second writer must not get the lock");
     } catch (const DbFehler& f) {
         QCOMPARE(f.nummer(), fehlernr::Gesperrt);
-        QCOMPARE(f.text(), QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz geändert. "
-                                          "Bitte versuchen Sie es in einem Moment noch einmal."));
+        QCOMPARE(f.text(),
+            QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz geändert. "
+                           "Bitte versuchen Sie es in einem Moment noch einmal."));
         QVERIFY2(!f.engineText().isEmpty(), qPrintable(f.protokollText()));
         QVERIFY(db.istServer() ? f.sqlState() == "55P03" : (f.nativerCode() & 0xff) == 5);
     }

@@ -24,8 +24,9 @@ Mitgliedskontext kontext(const test::TestDatenbank& db)
 data::Wert spalte(data::Verbindung& v, int nr, const QString& name)
 {
     // The column name is the test's own constant.
-    const data::Ergebnis e = v.Abfragen(QStringLiteral("SELECT %1 FROM Mitgliederstamm WHERE MitgliederID = :nr").arg(name),
-        {{QStringLiteral("nr"), nr}});
+    const data::Ergebnis e
+        = v.Abfragen(QStringLiteral("SELECT %1 FROM Mitgliederstamm WHERE MitgliederID = :nr").arg(name),
+            {{QStringLiteral("nr"), nr}});
     return e.zeilen.empty() ? data::Wert() : e.zeilen.front().front();
 }
 
@@ -149,12 +150,12 @@ void TestMitgliedSpeichern::pflichtfelder_data()
     QTest::newRow("Bankeinzug, neu, ohne Bankdaten") << true << true << bank << bankFehlend;
     QTest::newRow("Bankeinzug, Bearbeiten, ohne Bankdaten") << true << false << bank << bankFehlend;
     QTest::newRow("kein Bankeinzug, neu, ohne Bankdaten") << false << true << bank << QStringList();
-    QTest::newRow("kein Bankeinzug, neu, ohne Intervall") << false << true << QStringList{QStringLiteral("einzug")}
-                                                           << QStringList();
+    QTest::newRow("kein Bankeinzug, neu, ohne Intervall")
+        << false << true << QStringList{QStringLiteral("einzug")} << QStringList();
     QTest::newRow("kein Bankeinzug, Bearbeiten, ohne Intervall")
         << false << false << QStringList{QStringLiteral("einzug")} << QStringList{QStringLiteral("cmbEinzug")};
-    QTest::newRow("Bankeinzug, neu, ohne Intervall") << true << true << QStringList{QStringLiteral("einzug")}
-                                                     << QStringList{QStringLiteral("cmbEinzug")};
+    QTest::newRow("Bankeinzug, neu, ohne Intervall")
+        << true << true << QStringList{QStringLiteral("einzug")} << QStringList{QStringLiteral("cmbEinzug")};
     QTest::newRow("ohne Name, Geburtsdatum, Beruf")
         << false << true << QStringList{QStringLiteral("name"), QStringLiteral("geburt"), QStringLiteral("beruf")}
         << QStringList{QStringLiteral("txt(1)"), QStringLiteral("txt(10)"), QStringLiteral("cmbBerufe")};
@@ -197,8 +198,8 @@ void TestMitgliedSpeichern::pflichtfelder()
         else if (feld == u"firma")
             f.firmenID = 0;
     }
-    const Speicherergebnis r = MitgliedSpeichern(
-        kontext(db), erstellen ? Speichervorgang::Erstellen : Speichervorgang::Bearbeiten, f);
+    const Speicherergebnis r
+        = MitgliedSpeichern(kontext(db), erstellen ? Speichervorgang::Erstellen : Speichervorgang::Bearbeiten, f);
     QCOMPARE(r.fehlendePflichtfelder, fehlend);
     QCOMPARE(r.gespeichert, fehlend.isEmpty());
     const int nr = erstellen ? 8 : 7;
@@ -221,8 +222,8 @@ void TestMitgliedSpeichern::personalnameFehlt()
     f.personalID = QStringLiteral("*");
     const Speicherergebnis r = MitgliedSpeichern(kontext(db), Speichervorgang::Erstellen, f);
     QVERIFY(!r.gespeichert);
-    QCOMPARE(r.meldung,
-        Fehlermeldung(QStringLiteral("Sie müssen ein Personalname auswählen, bevor Sie speichern können!")));
+    QCOMPARE(
+        r.meldung, Fehlermeldung(QStringLiteral("Sie müssen ein Personalname auswählen, bevor Sie speichern können!")));
     QCOMPARE(anzahlMitglieder(v), 0);
 }
 
@@ -255,13 +256,20 @@ void TestMitgliedSpeichern::falscherTyp_data()
     QTest::addColumn<QString>("wert");
     for (bool erstellen : {true, false}) {
         const char* modus = erstellen ? "neu" : "Bearbeiten";
-        QTest::addRow("%s: Datum", modus) << erstellen << "mitgliedSeit" << "31.02.2025";
-        QTest::addRow("%s: halbes Geburtsdatum", modus) << erstellen << "geburtsdatum" << "12.05.19";
-        QTest::addRow("%s: Betrag", modus) << erstellen << "betrag" << "zwölf Euro";
-        QTest::addRow("%s: Konto zu lang", modus) << erstellen << "konto" << "12345678901";
-        QTest::addRow("%s: Land zu lang", modus) << erstellen << "land" << "DEU";
-        QTest::addRow("%s: Nummer", modus) << erstellen << "nummer" << "12a";
-        QTest::addRow("%s: Beendet am", modus) << erstellen << "austritt" << "morgen";
+        QTest::addRow("%s: Datum", modus) << erstellen << "mitgliedSeit"
+                                          << "31.02.2025";
+        QTest::addRow("%s: halbes Geburtsdatum", modus) << erstellen << "geburtsdatum"
+                                                        << "12.05.19";
+        QTest::addRow("%s: Betrag", modus) << erstellen << "betrag"
+                                           << "zwölf Euro";
+        QTest::addRow("%s: Konto zu lang", modus) << erstellen << "konto"
+                                                  << "12345678901";
+        QTest::addRow("%s: Land zu lang", modus) << erstellen << "land"
+                                                 << "DEU";
+        QTest::addRow("%s: Nummer", modus) << erstellen << "nummer"
+                                           << "12a";
+        QTest::addRow("%s: Beendet am", modus) << erstellen << "austritt"
+                                               << "morgen";
     }
 }
 
@@ -289,8 +297,8 @@ void TestMitgliedSpeichern::falscherTyp()
         f.mitgliederID = wert;
     else if (feld == u"austritt")
         f.austrittsdatum = wert;
-    const Speicherergebnis r = MitgliedSpeichern(
-        kontext(db), erstellen ? Speichervorgang::Erstellen : Speichervorgang::Bearbeiten, f);
+    const Speicherergebnis r
+        = MitgliedSpeichern(kontext(db), erstellen ? Speichervorgang::Erstellen : Speichervorgang::Bearbeiten, f);
     // "Beendet am" is not written when a member is created.
     if (erstellen && feld == u"austritt") {
         QVERIFY(r.gespeichert);
@@ -341,14 +349,25 @@ void TestMitgliedSpeichern::naechsteFaelligkeit_data()
     QTest::addColumn<QString>("geladen");
     QTest::addColumn<QString>("eingetragen");
     QTest::addColumn<QDate>("erwartet");
-    QTest::newRow("geändert") << "01.01.2024" << "01.01.2024" << "01.02.2024" << QDate(2024, 2, 1);
-    QTest::newRow("unverändert") << "01.01.2024" << "01.01.2024" << "01.01.2024" << QDate(2024, 1, 1);
-    QTest::newRow("nichts gespeichert") << "" << "" << "01.03.2024" << QDate(2024, 3, 1);
-    QTest::newRow("nichts gespeichert, unverändert") << "" << "01.03.2024" << "01.03.2024" << QDate(2024, 3, 1);
+    QTest::newRow("geändert") << "01.01.2024"
+                              << "01.01.2024"
+                              << "01.02.2024" << QDate(2024, 2, 1);
+    QTest::newRow("unverändert") << "01.01.2024"
+                                 << "01.01.2024"
+                                 << "01.01.2024" << QDate(2024, 1, 1);
+    QTest::newRow("nichts gespeichert") << ""
+                                        << ""
+                                        << "01.03.2024" << QDate(2024, 3, 1);
+    QTest::newRow("nichts gespeichert, unverändert") << ""
+                                                     << "01.03.2024"
+                                                     << "01.03.2024" << QDate(2024, 3, 1);
     // A collection run moved the date on after the row was shown: the stale date is not written back.
-    QTest::newRow("Lauf inzwischen gebucht") << "01.02.2024" << "01.01.2024" << "01.01.2024" << QDate(2024, 2, 1);
-    QTest::newRow("Lauf gebucht, Anwender ändert") << "01.02.2024" << "01.01.2024" << "15.03.2024"
-                                                  << QDate(2024, 3, 15);
+    QTest::newRow("Lauf inzwischen gebucht") << "01.02.2024"
+                                             << "01.01.2024"
+                                             << "01.01.2024" << QDate(2024, 2, 1);
+    QTest::newRow("Lauf gebucht, Anwender ändert") << "01.02.2024"
+                                                   << "01.01.2024"
+                                                   << "15.03.2024" << QDate(2024, 3, 15);
 }
 
 void TestMitgliedSpeichern::naechsteFaelligkeit()
@@ -363,7 +382,8 @@ void TestMitgliedSpeichern::naechsteFaelligkeit()
     test::mitgliedAnlegen(v, 12, 1, QStringLiteral("Alt"), QString(), 30);
     v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET NaechsteFaelligkeit = :d WHERE MitgliederID = 12"),
         {{QStringLiteral("d"),
-            gespeichert.isEmpty() ? data::Wert() : data::Wert(QDate::fromString(gespeichert, QStringLiteral("dd.MM.yyyy")))}});
+            gespeichert.isEmpty() ? data::Wert()
+                                  : data::Wert(QDate::fromString(gespeichert, QStringLiteral("dd.MM.yyyy")))}});
     Mitgliedsfelder f = gespeichertesMitglied(12);
     f.geladeneFaelligkeit = geladen;
     f.naechsteFaelligkeit = eingetragen;
@@ -397,14 +417,22 @@ void TestMitgliedSpeichern::statusfluss_data()
     QTest::addColumn<int>("nachher");
     QTest::addColumn<QString>("vorlage"); // "" : nothing printed
     QTest::addColumn<QString>("meldung");
-    QTest::newRow("Anschreiben auf 10") << 10 << "Anschreiben" << 20 << "Anschreiben.doc" << "";
-    QTest::newRow("Anschreiben auf 20") << 20 << "Anschreiben" << 20 << "Anschreiben.doc" << "";
-    QTest::newRow("Anschreiben auf 30 bleibt 30") << 30 << "Anschreiben" << 30 << "Anschreiben.doc" << "";
-    QTest::newRow("Einzug auf 10") << 10 << "Einzug" << 30 << "Einzugsermächtigung.doc" << "";
-    QTest::newRow("Einzug auf 30") << 30 << "Einzug" << 30 << "Einzugsermächtigung.doc" << "";
-    QTest::newRow("Einzug auf 150 bleibt 150") << 150 << "Einzug" << 150 << "Einzugsermächtigung.doc" << "";
-    QTest::newRow("Kündigung auf 30") << 30 << "Kuendigen" << 200 << "Kündigung.doc" << "";
-    QTest::newRow("Kündigung auf 150") << 150 << "Kuendigen" << 200 << "Kündigung.doc" << "";
+    QTest::newRow("Anschreiben auf 10") << 10 << "Anschreiben" << 20 << "Anschreiben.doc"
+                                        << "";
+    QTest::newRow("Anschreiben auf 20") << 20 << "Anschreiben" << 20 << "Anschreiben.doc"
+                                        << "";
+    QTest::newRow("Anschreiben auf 30 bleibt 30") << 30 << "Anschreiben" << 30 << "Anschreiben.doc"
+                                                  << "";
+    QTest::newRow("Einzug auf 10") << 10 << "Einzug" << 30 << "Einzugsermächtigung.doc"
+                                   << "";
+    QTest::newRow("Einzug auf 30") << 30 << "Einzug" << 30 << "Einzugsermächtigung.doc"
+                                   << "";
+    QTest::newRow("Einzug auf 150 bleibt 150") << 150 << "Einzug" << 150 << "Einzugsermächtigung.doc"
+                                               << "";
+    QTest::newRow("Kündigung auf 30") << 30 << "Kuendigen" << 200 << "Kündigung.doc"
+                                      << "";
+    QTest::newRow("Kündigung auf 150") << 150 << "Kuendigen" << 200 << "Kündigung.doc"
+                                       << "";
     QTest::newRow("Storno auf 20") << 20 << "Stornieren" << 150 << ""
                                    << "Stornierung erfolgreich durchgeführt!";
     QTest::newRow("Storno auf 190") << 190 << "Stornieren" << 150 << ""
@@ -470,10 +498,13 @@ void TestMitgliedSpeichern::druckfehler_data()
     QTest::addColumn<QString>("funktion");
     QTest::addColumn<QString>("meldung");
     QTest::addColumn<int>("status");
-    QTest::newRow("Anschreiben") << "Anschreiben" << "Fehler beim Drucken des Anschreiben" << 20;
-    QTest::newRow("Kündigung") << "Kuendigen" << "Fehler beim Drucken des Kündigungsschreiben" << 200;
+    QTest::newRow("Anschreiben") << "Anschreiben"
+                                 << "Fehler beim Drucken des Anschreiben" << 20;
+    QTest::newRow("Kündigung") << "Kuendigen"
+                               << "Fehler beim Drucken des Kündigungsschreiben" << 200;
     // The mandate letter comes first: without it the status stays.
-    QTest::newRow("Einzug") << "Einzug" << "Fehler beim Drucken der Einzugsermächtigung" << 10;
+    QTest::newRow("Einzug") << "Einzug"
+                            << "Fehler beim Drucken der Einzugsermächtigung" << 10;
 }
 
 void TestMitgliedSpeichern::druckfehler()

@@ -90,10 +90,9 @@ void TestMitgliederliste::filter_data()
     QTest::addColumn<QList<qint32>>("erwartet");
     QTest::addColumn<QString>("beschriftung");
     const QList<qint32> aktive{101, 102, 103, 107, 108, 109, 110, 111, 112, 113, 117};
-    QTest::newRow("Aktive") << 1 << "*" << 0 << aktive
-                            << "Mitgliederstamm [Anzahl der gelieferten Datensätze = 11]";
-    QTest::newRow("Aktive von Personal 2") << 1 << "2" << 0 << QList<qint32>{102}
-                                           << "Mitgliederstamm [Anzahl der gelieferten Datensätze = 1]";
+    QTest::newRow("Aktive") << 1 << "*" << 0 << aktive << "Mitgliederstamm [Anzahl der gelieferten Datensätze = 11]";
+    QTest::newRow("Aktive von Personal 2")
+        << 1 << "2" << 0 << QList<qint32>{102} << "Mitgliederstamm [Anzahl der gelieferten Datensätze = 1]";
     QTest::newRow("Stornierte") << 1 << "*" << 1 << QList<qint32>{104}
                                 << "Mitgliederstamm [Anzahl der gelieferten Datensätze = 1]";
     QTest::newRow("Gekündigte") << 1 << "*" << 2 << QList<qint32>{106}
@@ -205,28 +204,91 @@ void TestMitgliederliste::suchen_data()
     const int name = static_cast<int>(Suchfeld::Name);
     const int vorname = static_cast<int>(Suchfeld::Vorname);
     const int strasse = static_cast<int>(Suchfeld::Strasse);
-    QTest::newRow("Nummer") << nummer << "102" << "" << "" << "" << true << 102;
-    QTest::newRow("Nummer mit führenden Nullen") << nummer << "000103" << "" << "" << "" << true << 103;
-    QTest::newRow("Nummer nicht aktiv") << nummer << "104" << "" << "" << "" << true << 0;
-    QTest::newRow("Nummer eines anderen Verbands") << nummer << "201" << "" << "" << "" << true << 0;
-    QTest::newRow("Nummer kein Zahl") << nummer << "1O2" << "" << "" << "" << true << 0;
-    QTest::newRow("Nummer leer") << nummer << "" << "" << "" << "" << false << 0;
-    QTest::newRow("Name enthält") << name << "" << "schmi" << "" << "" << true << 102;
-    QTest::newRow("Name Umlaut, Groß/klein") << name << "" << "öHLER" << "" << "" << true << 117;
-    QTest::newRow("Name mit Apostroph") << name << "" << "O'Bri" << "" << "" << true << 110;
-    QTest::newRow("Prozent ist Text") << name << "" << "0%" << "" << "" << true << 111;
-    QTest::newRow("Unterstrich ist Text") << name << "" << "t_V" << "" << "" << true << 112;
-    QTest::newRow("Stern ist Text") << name << "" << "n*B" << "" << "" << true << 113;
-    QTest::newRow("Ausrufezeichen ist Text") << name << "" << "!" << "" << "" << true << 0;
-    QTest::newRow("SQL ist Text") << name << "" << "x' OR '1'='1" << "" << "" << true << 0;
-    QTest::newRow("Name leer") << name << "" << "" << "Jan" << "" << false << 0;
+    QTest::newRow("Nummer") << nummer << "102"
+                            << ""
+                            << ""
+                            << "" << true << 102;
+    QTest::newRow("Nummer mit führenden Nullen") << nummer << "000103"
+                                                 << ""
+                                                 << ""
+                                                 << "" << true << 103;
+    QTest::newRow("Nummer nicht aktiv") << nummer << "104"
+                                        << ""
+                                        << ""
+                                        << "" << true << 0;
+    QTest::newRow("Nummer eines anderen Verbands") << nummer << "201"
+                                                   << ""
+                                                   << ""
+                                                   << "" << true << 0;
+    QTest::newRow("Nummer kein Zahl") << nummer << "1O2"
+                                      << ""
+                                      << ""
+                                      << "" << true << 0;
+    QTest::newRow("Nummer leer") << nummer << ""
+                                 << ""
+                                 << ""
+                                 << "" << false << 0;
+    QTest::newRow("Name enthält") << name << ""
+                                  << "schmi"
+                                  << ""
+                                  << "" << true << 102;
+    QTest::newRow("Name Umlaut, Groß/klein") << name << ""
+                                             << "öHLER"
+                                             << ""
+                                             << "" << true << 117;
+    QTest::newRow("Name mit Apostroph") << name << ""
+                                        << "O'Bri"
+                                        << ""
+                                        << "" << true << 110;
+    QTest::newRow("Prozent ist Text") << name << ""
+                                      << "0%"
+                                      << ""
+                                      << "" << true << 111;
+    QTest::newRow("Unterstrich ist Text") << name << ""
+                                          << "t_V"
+                                          << ""
+                                          << "" << true << 112;
+    QTest::newRow("Stern ist Text") << name << ""
+                                    << "n*B"
+                                    << ""
+                                    << "" << true << 113;
+    QTest::newRow("Ausrufezeichen ist Text") << name << ""
+                                             << "!"
+                                             << ""
+                                             << "" << true << 0;
+    QTest::newRow("SQL ist Text") << name << ""
+                                  << "x' OR '1'='1"
+                                  << ""
+                                  << "" << true << 0;
+    QTest::newRow("Name leer") << name << ""
+                               << ""
+                               << "Jan"
+                               << "" << false << 0;
     // Both filled: the name decides, whatever the first name.
-    QTest::newRow("beide, Name entscheidet") << name << "" << "Schmitz" << "Maria" << "" << true << 103;
-    QTest::newRow("beide aus dem Vornamen") << vorname << "" << "Schmitz" << "Maria" << "" << true << 103;
-    QTest::newRow("Vorname allein") << vorname << "" << "" << "jan" << "" << true << 101;
-    QTest::newRow("Vorname Umlaut") << vorname << "" << "" << "änne" << "" << true << 117;
-    QTest::newRow("Strasse") << strasse << "" << "" << "" << "markt" << true << 101;
-    QTest::newRow("Strasse ohne Treffer") << strasse << "" << "" << "" << "Bahnhof" << true << 0;
+    QTest::newRow("beide, Name entscheidet") << name << ""
+                                             << "Schmitz"
+                                             << "Maria"
+                                             << "" << true << 103;
+    QTest::newRow("beide aus dem Vornamen") << vorname << ""
+                                            << "Schmitz"
+                                            << "Maria"
+                                            << "" << true << 103;
+    QTest::newRow("Vorname allein") << vorname << ""
+                                    << ""
+                                    << "jan"
+                                    << "" << true << 101;
+    QTest::newRow("Vorname Umlaut") << vorname << ""
+                                    << ""
+                                    << "änne"
+                                    << "" << true << 117;
+    QTest::newRow("Strasse") << strasse << ""
+                             << ""
+                             << ""
+                             << "markt" << true << 101;
+    QTest::newRow("Strasse ohne Treffer") << strasse << ""
+                                          << ""
+                                          << ""
+                                          << "Bahnhof" << true << 0;
 }
 
 void TestMitgliederliste::suchen()

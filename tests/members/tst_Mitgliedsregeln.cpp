@@ -41,14 +41,22 @@ void TestMitgliedsregeln::mitgliedsnummer_data()
     QTest::addColumn<int>("wert"); // 0: not a member number
     QTest::addColumn<QString>("zweck0");
     QTest::addColumn<QString>("mandat");
-    QTest::newRow("schlicht") << "1042" << 1042 << "Mitglieds-Nr: 1042" << "K1042";
-    QTest::newRow("führende Nullen") << "0042" << 42 << "Mitglieds-Nr: 42" << "K42";
-    QTest::newRow("Leerzeichen") << " 7 " << 7 << "Mitglieds-Nr: 7" << "K7";
-    QTest::newRow("null") << "0" << 0 << "Mitglieds-Nr: 0" << "K0";
-    QTest::newRow("Buchstaben") << "12a" << 0 << "Mitglieds-Nr: 12a" << "K12a";
-    QTest::newRow("negativ") << "-5" << 0 << "Mitglieds-Nr: -5" << "K-5";
-    QTest::newRow("zu groß") << "2147483648" << 0 << "Mitglieds-Nr: 2147483648" << "K2147483648";
-    QTest::newRow("leer") << "" << 0 << "Mitglieds-Nr: " << "K";
+    QTest::newRow("schlicht") << "1042" << 1042 << "Mitglieds-Nr: 1042"
+                              << "K1042";
+    QTest::newRow("führende Nullen") << "0042" << 42 << "Mitglieds-Nr: 42"
+                                     << "K42";
+    QTest::newRow("Leerzeichen") << " 7 " << 7 << "Mitglieds-Nr: 7"
+                                 << "K7";
+    QTest::newRow("null") << "0" << 0 << "Mitglieds-Nr: 0"
+                          << "K0";
+    QTest::newRow("Buchstaben") << "12a" << 0 << "Mitglieds-Nr: 12a"
+                                << "K12a";
+    QTest::newRow("negativ") << "-5" << 0 << "Mitglieds-Nr: -5"
+                             << "K-5";
+    QTest::newRow("zu groß") << "2147483648" << 0 << "Mitglieds-Nr: 2147483648"
+                             << "K2147483648";
+    QTest::newRow("leer") << "" << 0 << "Mitglieds-Nr: "
+                          << "K";
 }
 
 void TestMitgliedsregeln::mitgliedsnummer()
@@ -70,12 +78,36 @@ void TestMitgliedsregeln::nameVerlassen_data()
     QTest::addColumn<QString>("inhaberVorher");
     QTest::addColumn<QString>("pAnrede");
     QTest::addColumn<QString>("inhaber");
-    QTest::newRow("Herr") << "Herr" << "Weiß" << "Jürgen" << "" << "Sehr geehrter Herr Weiß" << "Weiß Jürgen";
-    QTest::newRow("Frau") << "Frau" << "Groß" << "Heike" << "" << "Sehr geehrte Frau Groß" << "Groß Heike";
-    QTest::newRow("Firma lässt die Anrede") << "Firma" << "Tischlerei Holz" << "" << "" << "bisher" << "";
-    QTest::newRow("Inhaber bleibt") << "Herr" << "Weiß" << "Jürgen" << "Anna Weiß" << "Sehr geehrter Herr Weiß"
+    QTest::newRow("Herr") << "Herr"
+                          << "Weiß"
+                          << "Jürgen"
+                          << ""
+                          << "Sehr geehrter Herr Weiß"
+                          << "Weiß Jürgen";
+    QTest::newRow("Frau") << "Frau"
+                          << "Groß"
+                          << "Heike"
+                          << ""
+                          << "Sehr geehrte Frau Groß"
+                          << "Groß Heike";
+    QTest::newRow("Firma lässt die Anrede") << "Firma"
+                                            << "Tischlerei Holz"
+                                            << ""
+                                            << ""
+                                            << "bisher"
+                                            << "";
+    QTest::newRow("Inhaber bleibt") << "Herr"
+                                    << "Weiß"
+                                    << "Jürgen"
+                                    << "Anna Weiß"
+                                    << "Sehr geehrter Herr Weiß"
                                     << "Anna Weiß";
-    QTest::newRow("ohne Name") << "Herr" << "" << "Jürgen" << "" << "bisher" << "";
+    QTest::newRow("ohne Name") << "Herr"
+                               << ""
+                               << "Jürgen"
+                               << ""
+                               << "bisher"
+                               << "";
 }
 
 void TestMitgliedsregeln::nameVerlassen()
@@ -139,16 +171,23 @@ void TestMitgliedsregeln::datumTaste_data()
     const int seit = static_cast<int>(Datumsfeld::MitgliedSeit);
     const int geburt = static_cast<int>(Datumsfeld::Geburtsdatum);
     // "Mitglied seit": 1205 becomes 12.05. and the current year.
-    QTest::newRow("seit nach 2 Ziffern") << seit << taste::Ziffer0 + 0 << "12" << "12." << 3 << false;
-    QTest::newRow("seit nach 5 Zeichen") << seit << taste::Ziffer0 + 5 << "12.05" << "12.05.2026" << 10 << false;
+    QTest::newRow("seit nach 2 Ziffern") << seit << taste::Ziffer0 + 0 << "12"
+                                         << "12." << 3 << false;
+    QTest::newRow("seit nach 5 Zeichen") << seit << taste::Ziffer0 + 5 << "12.05"
+                                         << "12.05.2026" << 10 << false;
     QTest::newRow("Ziffernblock") << static_cast<int>(Datumsfeld::Erstzahlung) << taste::Ziffernblock0 + 1 << "12.05"
                                   << "12.05.2026" << 10 << false;
     // The birth date: "19" instead of the year, the user types the last two digits.
-    QTest::newRow("Geburt nach 5 Zeichen") << geburt << taste::Ziffer0 + 5 << "12.05" << "12.05.19" << 8 << false;
-    QTest::newRow("Rücktaste ergänzt nichts") << seit << taste::Backspace << "12" << "12" << 0 << false;
-    QTest::newRow("Escape leert") << seit << taste::Escape << "12.05.2026" << "" << 0 << false;
-    QTest::newRow("anderes Zeichen im halben Datum") << seit << 65 << "12.0" << "12." << 3 << true;
-    QTest::newRow("anderes Zeichen im Datum") << seit << 65 << "12.05.2026" << "12.05.2026" << 0 << false;
+    QTest::newRow("Geburt nach 5 Zeichen") << geburt << taste::Ziffer0 + 5 << "12.05"
+                                           << "12.05.19" << 8 << false;
+    QTest::newRow("Rücktaste ergänzt nichts") << seit << taste::Backspace << "12"
+                                              << "12" << 0 << false;
+    QTest::newRow("Escape leert") << seit << taste::Escape << "12.05.2026"
+                                  << "" << 0 << false;
+    QTest::newRow("anderes Zeichen im halben Datum") << seit << 65 << "12.0"
+                                                     << "12." << 3 << true;
+    QTest::newRow("anderes Zeichen im Datum") << seit << 65 << "12.05.2026"
+                                              << "12.05.2026" << 0 << false;
 }
 
 void TestMitgliedsregeln::datumTaste()
@@ -156,8 +195,7 @@ void TestMitgliedsregeln::datumTaste()
     QFETCH(int, feld);
     QFETCH(int, tastencode);
     QFETCH(QString, vorher);
-    const DatumTasteFolgen f
-        = DatumTaste(static_cast<Datumsfeld>(feld), tastencode, vorher, 0, QDate(2026, 12, 13));
+    const DatumTasteFolgen f = DatumTaste(static_cast<Datumsfeld>(feld), tastencode, vorher, 0, QDate(2026, 12, 13));
     QTEST(f.eingabe.text, "nachher");
     QTEST(f.eingabe.cursor, "cursor");
     QTEST(f.piepen, "piepen");
@@ -245,17 +283,20 @@ void TestMitgliedsregeln::kartenAdresse()
 void TestMitgliedsregeln::ibanKnopf()
 {
     IbanErzeugt r = IbanErzeugen(QStringLiteral("DE"), QStringLiteral("99912345 Testbank"), QStringLiteral("1234567"));
-    QCOMPARE(r.iban, payments::IBANBerechnen(QStringLiteral("DE"), QStringLiteral("99912345"), QStringLiteral("1234567"), 8, 10));
+    QCOMPARE(r.iban,
+        payments::IBANBerechnen(QStringLiteral("DE"), QStringLiteral("99912345"), QStringLiteral("1234567"), 8, 10));
     QVERIFY(r.iban.startsWith(QStringLiteral("DE")));
     QVERIFY(r.meldung.leer());
     r = IbanErzeugen(QStringLiteral("DE"), QStringLiteral("99912345"), QStringLiteral("12-34"));
     QCOMPARE(r.iban, QString());
-    QCOMPARE(r.meldung, Warnung(QStringLiteral("IBAN konnte nicht berechnet werden!\r\nBitte manuelle Eingabe durchführen!")));
+    QCOMPARE(r.meldung,
+        Warnung(QStringLiteral("IBAN konnte nicht berechnet werden!\r\nBitte manuelle Eingabe durchführen!")));
 }
 
 void TestMitgliedsregeln::bankHinweise()
 {
-    const QString gut = payments::IBANBerechnen(QStringLiteral("DE"), QStringLiteral("99912345"), QStringLiteral("1234567"), 8, 10);
+    const QString gut
+        = payments::IBANBerechnen(QStringLiteral("DE"), QStringLiteral("99912345"), QStringLiteral("1234567"), 8, 10);
     QCOMPARE(IbanWarnung(gut), QString());
     QCOMPARE(IbanWarnung(QString()), QString());
     // Typed with blanks and in small letters: still sound.

@@ -2,9 +2,9 @@
 
 #include "core/Namen.h"
 #include "output/BerichtKatalog.h"
+#include "output/BerichtVorschauDrucken.h"
 #include "platform/BerichtSatz.h"
 #include "platform/BerichtZeichnen.h"
-#include "output/BerichtVorschauDrucken.h"
 #include "platform/Zahlenformat.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 
 #include "output/Briefe.h"
 #include "platform/Dokumentvorlage.h"
-#include "support/TestDatenbank.h"
 #include "support/KopierendesOffice.h"
+#include "support/TestDatenbank.h"
 
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
@@ -421,9 +421,10 @@ void TestBriefe::absenderAusDemVerband()
     QVERIFY(!spende.zeilen.empty());
     const qint32 firma = static_cast<qint32>(spende.zeilen.front()[0].alsGanzzahl());
     const qint32 m = static_cast<qint32>(spende.zeilen.front()[1].alsGanzzahl());
-    v.Ausfuehren(QStringLiteral("UPDATE FirmenstammExtern SET Name = 'Turnverein Lindenau 1887 e. V.', "
-                                "Strasse = 'Hallenweg 4', plz = '04177', Ort = 'Leipzig', Telefon = '0341 123456', "
-                                "Email = 'info@tv-lindenau.example', SepaID = 'DE98ZZZ09999999999' WHERE FirmenID = :f"),
+    v.Ausfuehren(
+        QStringLiteral("UPDATE FirmenstammExtern SET Name = 'Turnverein Lindenau 1887 e. V.', "
+                       "Strasse = 'Hallenweg 4', plz = '04177', Ort = 'Leipzig', Telefon = '0341 123456', "
+                       "Email = 'info@tv-lindenau.example', SepaID = 'DE98ZZZ09999999999' WHERE FirmenID = :f"),
         {{QStringLiteral("f"), firma}});
     v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET MandatsID = 'TVL-2026-0042' WHERE MitgliederID = :m"),
         {{QStringLiteral("m"), m}});
@@ -452,7 +453,7 @@ void TestBriefe::absenderAusDemVerband()
 
     // The filled default templates: the association's data where the invented sender stood.
     QTemporaryDir dir;
-    Umgebung e(db, kopierendesOffice(dir), {});
+    Umgebung e(db, test::kopierendesOffice(dir), {});
     e.u.pdfDatei = dir.filePath(QStringLiteral("mandat.pdf"));
     QVERIFY(output::BriefDrucken(e.u, QStringLiteral("Einzugsermächtigung.doc"), firma, m, 0, {}));
     const platform::Dokumentvorlage mandat(e.u.pdfDatei);
@@ -519,7 +520,7 @@ void TestBriefe::vorlageOhneNeueTextmarken()
         zip.close();
     }
     QTemporaryDir dir;
-    Umgebung e(db, kopierendesOffice(dir), dir.filePath(QStringLiteral("brief.pdf")));
+    Umgebung e(db, test::kopierendesOffice(dir), dir.filePath(QStringLiteral("brief.pdf")));
     QVERIFY(output::BriefDrucken(e.u, QStringLiteral("Anschreiben.doc"), firma, m, 0, {}));
     QVERIFY(e.protokoll->meldungen.isEmpty());
     const platform::Dokumentvorlage brief(e.u.pdfDatei);

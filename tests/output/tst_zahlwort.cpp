@@ -61,9 +61,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("cent");
         QTest::addColumn<QString>("worte");
-        const auto b = [](const char* name, qint64 cent, const char* w) {
-            QTest::newRow(name) << cent << QString::fromUtf8(w);
-        };
+        const auto b
+            = [](const char* name, qint64 cent, const char* w) { QTest::newRow(name) << cent << QString::fromUtf8(w); };
         b("1.234,50", 123450, "eintausendzweihundertvierunddreißig Euro fünfzig Cent");
         b("0,00", 0, "null Euro");
         b("1,00", 100, "ein Euro");

@@ -55,8 +55,7 @@ void TestIbanFuzz::beliebigeTexte()
             QCOMPARE(iban.size(), payments::IbanLaenge(QStringView(iban).left(2)));
         QCOMPARE(b == payments::IbanBefund::Leer, iban.isEmpty());
         const QString berechnet = payments::IBANBerechnen(zufallsText(zufall, 3), zufallsText(zufall, 12),
-                                                          zufallsText(zufall, 14), static_cast<int>(zufall() % 14) - 2,
-                                                          static_cast<int>(zufall() % 16) - 2);
+            zufallsText(zufall, 14), static_cast<int>(zufall() % 14) - 2, static_cast<int>(zufall() % 16) - 2);
         for (const QChar c : berechnet)
             QVERIFY((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'));
         const int rest = payments::ModuloRest(zufallsText(zufall, 40), static_cast<int>(zufall() % 200) - 20);
@@ -89,8 +88,9 @@ void TestIbanFuzz::moduloRestWieGanzzahl()
         const int teiler = 1 + static_cast<int>(zufall() % 100000);
         const bool negativ = zufall() % 4 == 0;
         const QString zahl = (negativ ? QStringLiteral("-") : QString()) + QString::number(wert);
-        const long long erwartet = negativ ? static_cast<long long>((teiler - static_cast<long long>(wert % static_cast<unsigned>(teiler))) % teiler)
-                                           : static_cast<long long>(wert % static_cast<unsigned>(teiler));
+        const long long erwartet = negativ
+            ? static_cast<long long>((teiler - static_cast<long long>(wert % static_cast<unsigned>(teiler))) % teiler)
+            : static_cast<long long>(wert % static_cast<unsigned>(teiler));
         QCOMPARE(payments::ModuloRest(zahl, teiler), static_cast<int>(erwartet));
     }
 }

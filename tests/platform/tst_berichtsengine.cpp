@@ -191,8 +191,8 @@ private Q_SLOTS:
                     zeileDa = true;
                     ++details;
                 }
-                const bool fuss
-                    = b.bereich->art == BerichtBereich::Art::Gruppenfuss || b.bereich->art == BerichtBereich::Art::Berichtsfuss;
+                const bool fuss = b.bereich->art == BerichtBereich::Art::Gruppenfuss
+                    || b.bereich->art == BerichtBereich::Art::Berichtsfuss;
                 QVERIFY2(!fuss || zeileDa,
                     qPrintable(QStringLiteral("%1 ohne Zeile auf Seite %2").arg(b.bereich->name).arg(s + 1)));
                 QVERIFY(b.oben + b.hoehe <= 297.0 - 15.0 + 1e-6);
@@ -215,7 +215,8 @@ private Q_SLOTS:
         data::Ergebnis daten;
         daten.spalten = {QStringLiteral("Nr"), QStringLiteral("Name"), QStringLiteral("Vorname")};
         daten.zeilen.push_back({data::Wert(1), data::Wert(QStringLiteral("Blumenhaus Köhler")), data::Wert()});
-        daten.zeilen.push_back({data::Wert(2), data::Wert(QStringLiteral("Müller")), data::Wert(QStringLiteral("Erika"))});
+        daten.zeilen.push_back(
+            {data::Wert(2), data::Wert(QStringLiteral("Müller")), data::Wert(QStringLiteral("Erika"))});
         daten.zeilen.push_back({data::Wert(3), data::Wert(QStringLiteral("Weber")), data::Wert(QStringLiteral("  "))});
         daten.zeilen.push_back({data::Wert(4), data::Wert(), data::Wert(QStringLiteral("Anna"))});
         const BerichtDokument doc = BerichtSetzen(BerichtLayout::ausJson(json), daten);

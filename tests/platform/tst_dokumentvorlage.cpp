@@ -294,8 +294,9 @@ void TestDokumentvorlage::tiefVerschachtelt()
     QTemporaryDir dir;
     const QByteArray tief = QByteArray("<w:p>").repeated(120000) + QByteArray("</w:p>").repeated(120000);
     const QString pfad = paketSchreiben(dir.filePath(QStringLiteral("tief.docx")), paketTeile(tief));
-    QCOMPARE(fehlerText(pfad), QStringLiteral("Die Datei tief.docx ist beschädigt: der Teil word/document.xml ist tiefer "
-                                              "verschachtelt, als ein Textprogramm schreibt."));
+    QCOMPARE(fehlerText(pfad),
+        QStringLiteral("Die Datei tief.docx ist beschädigt: der Teil word/document.xml ist tiefer "
+                       "verschachtelt, als ein Textprogramm schreibt."));
 
     // Nesting as deep as a document with tables in tables in text boxes still works end to end.
     const QByteArray tabellen = QByteArray("<w:tbl><w:tr><w:tc>").repeated(100)
@@ -305,19 +306,21 @@ void TestDokumentvorlage::tiefVerschachtelt()
     QVERIFY(v.TextmarkeSetzen(QStringLiteral("Tm_Name"), QStringLiteral("Erika")));
     v.Speichern(dir.filePath(QStringLiteral("b.docx")));
     QCOMPARE(platform::Dokumentvorlage(dir.filePath(QStringLiteral("b.docx"))).TextmarkeText(QStringLiteral("Tm_Name")),
-             QStringLiteral("Erika"));
+        QStringLiteral("Erika"));
 }
 
 void TestDokumentvorlage::zuGrosseTeile_data()
 {
     QTest::addColumn<QString>("teil");
     QTest::addColumn<qint64>("groesse");
-    QTest::addColumn<bool>("gefaelscht");   // the directory claims a small size
+    QTest::addColumn<bool>("gefaelscht"); // the directory claims a small size
     QTest::addColumn<QString>("erwartet");
-    const QString text = QStringLiteral("Die Datei v.docx ist zu groß: der Teil word/document.xml ist entpackt größer als 16 MB.");
+    const QString text
+        = QStringLiteral("Die Datei v.docx ist zu groß: der Teil word/document.xml ist entpackt größer als 16 MB.");
     QTest::newRow("Textteil") << "word/document.xml" << 17LL * 1024 * 1024 << false << text;
-    QTest::newRow("Bild") << "word/media/bild.png" << 65LL * 1024 * 1024 << false
-                          << "Die Datei v.docx ist zu groß: der Teil word/media/bild.png ist entpackt größer als 64 MB.";
+    QTest::newRow("Bild")
+        << "word/media/bild.png" << 65LL * 1024 * 1024 << false
+        << "Die Datei v.docx ist zu groß: der Teil word/media/bild.png ist entpackt größer als 64 MB.";
     // A directory entry that understates the size stops the unpacking at the stated size; the
     // part is then refused as damaged.
     QTest::newRow("Zip-Bombe mit falscher Größe")
@@ -353,7 +356,7 @@ void TestDokumentvorlage::falschePruefsumme()
     const QString pfad = paketSchreiben(dir.filePath(QStringLiteral("v.docx")), paketTeile("<w:p/>"));
     eintragAendern(pfad, "word/document.xml", 14, 16, 0x12345678);
     QCOMPARE(fehlerText(pfad),
-             QStringLiteral("Die Datei v.docx ist beschädigt: die Prüfsumme des Teils word/document.xml stimmt nicht."));
+        QStringLiteral("Die Datei v.docx ist beschädigt: die Prüfsumme des Teils word/document.xml stimmt nicht."));
 }
 
 void TestDokumentvorlage::vieleLaeufeInEinerTextmarke()
@@ -378,7 +381,8 @@ void TestDokumentvorlage::vieleLaeufeInEinerTextmarke()
     const qint64 klein = std::max<qint64>(fuellen(10000), 20);
     const qint64 gross = fuellen(100000);
     // Linear: about ten times; the square of it would be a hundred.
-    QVERIFY2(gross < 30 * klein, qPrintable(QStringLiteral("10 000 Läufe %1 ms, 100 000 Läufe %2 ms").arg(klein).arg(gross)));
+    QVERIFY2(gross < 30 * klein,
+        qPrintable(QStringLiteral("10 000 Läufe %1 ms, 100 000 Läufe %2 ms").arg(klein).arg(gross)));
 }
 
 QTEST_GUILESS_MAIN(TestDokumentvorlage)

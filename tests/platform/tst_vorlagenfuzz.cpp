@@ -27,15 +27,16 @@ const QByteArray Dokument
 
 // Pieces a mutation splices in: the engine's own element names and XML's special forms.
 const QList<QByteArray> Stuecke = {"<w:p>", "</w:p>", "<w:r>", "</w:r>", "<w:t>", "</w:t>", "<w:tab/>", "<w:br/>",
-                                   R"(<w:bookmarkStart w:id="1" w:name="Tm_Name"/>)", R"(<w:bookmarkEnd w:id="1"/>)",
-                                   R"(<w:bookmarkEnd w:id="2"/>)", "<!-- x -->", "<?pi x?>", "&amp;", "&#0;", "<![CDATA[",
-                                   "]]>", "\xc3", "\xff", QByteArray("\0", 1), "<w:tbl><w:tr><w:tc>", "</w:tc></w:tr></w:tbl>"};
+    R"(<w:bookmarkStart w:id="1" w:name="Tm_Name"/>)", R"(<w:bookmarkEnd w:id="1"/>)", R"(<w:bookmarkEnd w:id="2"/>)",
+    "<!-- x -->", "<?pi x?>", "&amp;", "&#0;", "<![CDATA[", "]]>", "\xc3", "\xff", QByteArray("\0", 1),
+    "<w:tbl><w:tr><w:tc>", "</w:tc></w:tr></w:tbl>"};
 
 QByteArray verunstalten(QByteArray xml, std::mt19937& zufall)
 {
     const int schritte = 1 + static_cast<int>(zufall() % 2);
     for (int i = 0; i < schritte; ++i) {
-        const qsizetype stelle = xml.isEmpty() ? 0 : static_cast<qsizetype>(zufall() % static_cast<unsigned>(xml.size()));
+        const qsizetype stelle
+            = xml.isEmpty() ? 0 : static_cast<qsizetype>(zufall() % static_cast<unsigned>(xml.size()));
         switch (zufall() % 5) {
         case 0: // a byte changed
             if (!xml.isEmpty())

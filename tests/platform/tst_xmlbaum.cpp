@@ -54,13 +54,13 @@ void TestXmlBaum::tiefeBaeumeOhneRekursion()
 
 void TestXmlBaum::zuTiefesXmlWirdAbgewiesen()
 {
-    const auto verschachtelt = [](int tiefe) {
-        return QByteArray("<a>").repeated(tiefe) + "x" + QByteArray("</a>").repeated(tiefe);
-    };
+    const auto verschachtelt
+        = [](int tiefe) { return QByteArray("<a>").repeated(tiefe) + "x" + QByteArray("</a>").repeated(tiefe); };
     // The deepest a real document goes is far below the limit; one level more is refused.
     const platform::XmlDokument gut = platform::XmlDokument::lesen(verschachtelt(platform::XmlMaximaleTiefe));
     QVERIFY(gut.schreiben().contains(verschachtelt(platform::XmlMaximaleTiefe)));
-    QVERIFY_THROWS_EXCEPTION(platform::XmlZuTief, platform::XmlDokument::lesen(verschachtelt(platform::XmlMaximaleTiefe + 1)));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::XmlZuTief, platform::XmlDokument::lesen(verschachtelt(platform::XmlMaximaleTiefe + 1)));
     QVERIFY_THROWS_EXCEPTION(platform::XmlZuTief, platform::XmlDokument::lesen(verschachtelt(120000)));
 }
 

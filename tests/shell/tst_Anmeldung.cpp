@@ -141,7 +141,8 @@ void TestAnmeldung::verbindungPruefen()
     falsch.kennwort = QStringLiteral("falsch");
     QVERIFY(!shell::VerbindungPruefen(falsch, ursache));
     QCOMPARE(shell::VerbindungFehltMeldungMit(ursache),
-        shell::VerbindungFehltMeldung + QStringLiteral("\r\n\r\nKennwort falsch oder die Datei ist keine Korvella-Datenbank."));
+        shell::VerbindungFehltMeldung
+            + QStringLiteral("\r\n\r\nKennwort falsch oder die Datei ist keine Korvella-Datenbank."));
     data::Datenquelle fehlt = db.quelle();
     fehlt.pfad = db.ordner().pfad(QStringLiteral("DB/Anders.db"));
     QVERIFY(!shell::VerbindungPruefen(fehlt, ursache));

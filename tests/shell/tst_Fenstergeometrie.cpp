@@ -27,13 +27,13 @@ void TestFenstergeometrie::rahmenAufDemSchirm_data()
     const QRect schirm(0, 0, 1280, 800);
     const QMargins titelleiste(4, 30, 4, 4);
     // The stored MainTop of -300 twips: the title bar above the top edge.
-    QTest::newRow("über dem oberen Rand") << shell::TwipsGeometrie{1500, -300, 9000, 6000} << schirm << titelleiste
-                                          << QRect(100, 0, 600, 400);
+    QTest::newRow("über dem oberen Rand")
+        << shell::TwipsGeometrie{1500, -300, 9000, 6000} << schirm << titelleiste << QRect(100, 0, 600, 400);
     // The default size of 65000 twips: the client area as large as the frame allows.
-    QTest::newRow("größer als der Schirm") << shell::TwipsGeometrie{0, 0, 65000, 65000} << schirm << titelleiste
-                                           << QRect(0, 0, 1272, 766);
-    QTest::newRow("unten und rechts hinaus") << shell::TwipsGeometrie{18000, 11000, 9000, 6000} << schirm
-                                             << titelleiste << QRect(672, 366, 600, 400);
+    QTest::newRow("größer als der Schirm")
+        << shell::TwipsGeometrie{0, 0, 65000, 65000} << schirm << titelleiste << QRect(0, 0, 1272, 766);
+    QTest::newRow("unten und rechts hinaus")
+        << shell::TwipsGeometrie{18000, 11000, 9000, 6000} << schirm << titelleiste << QRect(672, 366, 600, 400);
     QTest::newRow("passt") << shell::TwipsGeometrie{1500, 1500, 9000, 6000} << schirm << titelleiste
                            << QRect(100, 100, 600, 400);
     // A second screen to the right, below a panel.

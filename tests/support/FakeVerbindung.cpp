@@ -66,13 +66,14 @@ void FakeVerbindung::festschreiben()
 void FakeVerbindung::zuruecksetzen()
 {
     if (m_protokoll->rollbackScheitert)
-        throw DbFehler(data::fehlernr::DatentraegerFehler, QStringLiteral("disk I/O error"), QStringLiteral("ROLLBACK"));
+        throw DbFehler(
+            data::fehlernr::DatentraegerFehler, QStringLiteral("disk I/O error"), QStringLiteral("ROLLBACK"));
     m_offen = false;
     ++m_protokoll->zurueckgesetzt;
 }
 
-void FakeVerbindung::tabelleLesen(const QString& tabelle, const QString&, const data::Parameter&, const QString&,
-                                  data::Zeilenspeicher&)
+void FakeVerbindung::tabelleLesen(
+    const QString& tabelle, const QString&, const data::Parameter&, const QString&, data::Zeilenspeicher&)
 {
     keineDaten(tabelle);
 }
@@ -82,13 +83,14 @@ std::vector<data::Wert> FakeVerbindung::zeileLesen(const QString& tabelle, const
     keineDaten(tabelle);
 }
 
-data::ZeilenId FakeVerbindung::zeileEinfuegen(const QString& tabelle, const QStringList&, const std::vector<data::Wert>&)
+data::ZeilenId FakeVerbindung::zeileEinfuegen(
+    const QString& tabelle, const QStringList&, const std::vector<data::Wert>&)
 {
     keineDaten(tabelle);
 }
 
-data::ZeilenId FakeVerbindung::zeileAendern(const QString& tabelle, const data::ZeilenId&, const QStringList&,
-                                            const std::vector<data::Wert>&)
+data::ZeilenId FakeVerbindung::zeileAendern(
+    const QString& tabelle, const data::ZeilenId&, const QStringList&, const std::vector<data::Wert>&)
 {
     keineDaten(tabelle);
 }

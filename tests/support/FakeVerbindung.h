@@ -36,19 +36,19 @@ public:
     void zuruecksetzen() override;
 
     void tabelleLesen(const QString& tabelle, const QString& bedingung, const data::Parameter& werte,
-                      const QString& sortierung, data::Zeilenspeicher& ziel) override;
+        const QString& sortierung, data::Zeilenspeicher& ziel) override;
     std::vector<data::Wert> zeileLesen(const QString& tabelle, const data::ZeilenId& id) override;
-    data::ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten,
-                                  const std::vector<data::Wert>& werte) override;
+    data::ZeilenId zeileEinfuegen(
+        const QString& tabelle, const QStringList& spalten, const std::vector<data::Wert>& werte) override;
     data::ZeilenId zeileAendern(const QString& tabelle, const data::ZeilenId& id, const QStringList& spalten,
-                                const std::vector<data::Wert>& werte) override;
+        const std::vector<data::Wert>& werte) override;
     void zeileLoeschen(const QString& tabelle, const data::ZeilenId& id) override;
 
     QStringList tabellen() override { return {}; }
     QStringList spalten(const QString&) override { return {}; }
     bool istServer() const override { return false; }
     bool nurLesen() const override { return false; }
-    void setzeNurLesen(bool) override {}
+    void setzeNurLesen(bool) override { }
 
 private:
     [[noreturn]] static void keineDaten(const QString& vorgang);

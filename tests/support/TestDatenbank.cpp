@@ -37,7 +37,8 @@ QString mitDatenbank(const QString& url, const QString& name)
 const core::Programmordner& vorlage(const admin::InitOptionen& o)
 {
     static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, core::Programmordner>> vorlagen;
-    const QString schluessel = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
+    const QString schluessel
+        = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
     auto it = vorlagen.find(schluessel);
     if (it == vorlagen.end()) {
         auto temp = std::make_unique<QTemporaryDir>();
@@ -76,7 +77,8 @@ void servervorlagenEntfernen()
 QString servervorlage(const admin::InitOptionen& o)
 {
     static std::map<QString, QString> vorlagen;
-    const QString schluessel = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
+    const QString schluessel
+        = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
     auto it = vorlagen.find(schluessel);
     if (it == vorlagen.end()) {
         const QString url = mitDatenbank(serverBasisUrl(), serverName(QStringLiteral("vorlage")));
@@ -129,8 +131,8 @@ TestDatenbank::TestDatenbank(const admin::InitOptionen& gewuenscht)
     admin::ServerDatenbankKopieren(admin::ServerAdresse::lesen(vorlageUrl), admin::ServerAdresse::lesen(m_serverUrl),
         qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"));
     core::Installationseinstellungen(m_ordner).setzeWert(QStringLiteral("Server/Url"), m_serverUrl);
-    core::Installationseinstellungen(m_ordner).setzeWert(QStringLiteral("Server/Kennwort"),
-                                                        qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"));
+    core::Installationseinstellungen(m_ordner).setzeWert(
+        QStringLiteral("Server/Kennwort"), qEnvironmentVariable("KORVELLA_TEST_PG_KENNWORT"));
 }
 
 TestDatenbank::~TestDatenbank()

@@ -359,8 +359,8 @@ void Auswahlfeld::spaltenbreitenAnpassen()
     for (int zeile = m_gemessen; zeile < count(); ++zeile)
         for (int i = 0; i < spalten; ++i)
             if (m_spalten.at(i).breite > 0)
-                m_textBreiten[static_cast<size_t>(i)] = qMax(m_textBreiten[static_cast<size_t>(i)],
-                    metrik.horizontalAdvance(m_modell->teil(zeile, i)));
+                m_textBreiten[static_cast<size_t>(i)]
+                    = qMax(m_textBreiten[static_cast<size_t>(i)], metrik.horizontalAdvance(m_modell->teil(zeile, i)));
     m_gemessen = count();
     // The cell draws its text inside a margin on either side (the item view's text margin).
     const int rand = 2 * (m_tabelle->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tabelle) + 1) + 4;
@@ -369,8 +369,8 @@ void Auswahlfeld::spaltenbreitenAnpassen()
         const int gesetzt = m_spalten.at(i).breite;
         if (gesetzt <= 0)
             continue;
-        const int breite = std::max({TwipsZuPixel(gesetzt), m_textBreiten[static_cast<size_t>(i)] + rand,
-            kopf->sectionSizeHint(i)});
+        const int breite
+            = std::max({TwipsZuPixel(gesetzt), m_textBreiten[static_cast<size_t>(i)] + rand, kopf->sectionSizeHint(i)});
         m_tabelle->setColumnWidth(i, breite);
     }
 }

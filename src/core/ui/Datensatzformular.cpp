@@ -198,9 +198,9 @@ QWidget* Datensatzformular::erstellen(const Formularfeld& f, QWidget* eltern)
     case Steuerart::Betrag:
     case Steuerart::Datum:
     case Steuerart::Geburtsdatum: {
-        const Textfeld::Art art = f.art == Steuerart::Betrag ? Textfeld::Art::Waehrung
+        const Textfeld::Art art = f.art == Steuerart::Betrag                ? Textfeld::Art::Waehrung
             : f.art == Steuerart::Datum || f.art == Steuerart::Geburtsdatum ? Textfeld::Art::Datum
-                                                                             : Textfeld::Art::Normal;
+                                                                            : Textfeld::Art::Normal;
         auto* text = new Textfeld(eltern, art);
         text->setReadOnly(f.nurLesen);
         if (art == Textfeld::Art::Datum)

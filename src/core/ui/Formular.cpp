@@ -7,7 +7,6 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>

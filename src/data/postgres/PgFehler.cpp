@@ -9,8 +9,8 @@ namespace korvella::data::pg {
 
 Anweisungsart Anweisungsart::aus(const QString& sql)
 {
-    static const QRegularExpression kommentare(QStringLiteral("^(\\s+|--[^\\n]*\\n?|/\\*.*?\\*/)+"),
-                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression kommentare(
+        QStringLiteral("^(\\s+|--[^\\n]*\\n?|/\\*.*?\\*/)+"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression kopf(
         QStringLiteral("^([A-Za-z]+)(?:\\s+(?:(?:INTO|FROM|ONLY)\\b|\\s)*\\s*(\"(?:[^\"]|\"\")+\"|[\\w$.]+))?"),
         QRegularExpression::CaseInsensitiveOption);

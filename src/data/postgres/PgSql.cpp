@@ -81,8 +81,8 @@ ServerSql umschreiben(const QString& sql)
         const QChar c = sql.at(i);
         const QChar naechstes = i + 1 < n ? sql.at(i + 1) : QChar();
         if (c == u'\'') {
-            const bool escape = i > 0 && (sql.at(i - 1) == u'E' || sql.at(i - 1) == u'e')
-                                && (i < 2 || !wortZeichen(sql.at(i - 2)));
+            const bool escape
+                = i > 0 && (sql.at(i - 1) == u'E' || sql.at(i - 1) == u'e') && (i < 2 || !wortZeichen(sql.at(i - 2)));
             const qsizetype ende = ueberQuote(sql, i, c, escape);
             aus += QStringView(sql).mid(i, ende - i);
             i = ende;

@@ -11,9 +11,9 @@ namespace korvella::data::pg {
 // "?") become $n, LIKE becomes ILIKE (the embedded engine's LIKE ignores ASCII letter case), and the
 // spelling of every word is remembered so that result column names can be given back as written.
 struct ServerSql {
-    QByteArray text;                 // UTF-8, ready for PQexecParams
-    QStringList parameter;           // name of $1, $2, ... ("" for a positional "?")
-    QHash<QString, QString> aliase;  // lower-case -> spelling of names after AS
+    QByteArray text; // UTF-8, ready for PQexecParams
+    QStringList parameter; // name of $1, $2, ... ("" for a positional "?")
+    QHash<QString, QString> aliase; // lower-case -> spelling of names after AS
     QHash<QString, QString> woerter; // lower-case -> first spelling of any other word
 };
 

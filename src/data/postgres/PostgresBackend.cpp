@@ -79,14 +79,15 @@ struct Gebunden {
             // integer where it fits: functions such as make_date() take integer, and the server
             // widens integer to bigint by itself but never narrows.
             const qint64 z = w.alsGanzzahl();
-            typ = (z >= std::numeric_limits<qint32>::min() && z <= std::numeric_limits<qint32>::max()) ? OidInt4 : OidInt8;
+            typ = (z >= std::numeric_limits<qint32>::min() && z <= std::numeric_limits<qint32>::max()) ? OidInt4
+                                                                                                       : OidInt8;
             d = QByteArray::number(z);
             break;
         }
         case Wert::Typ::Zahl: {
             typ = OidFloat8;
             const double z = w.alsZahl();
-            d = std::isnan(z) ? QByteArray("NaN")
+            d = std::isnan(z)   ? QByteArray("NaN")
                 : std::isinf(z) ? QByteArray(z > 0 ? "Infinity" : "-Infinity")
                                 : QByteArray::number(z, 'g', 17);
             break;
@@ -144,8 +145,7 @@ QDateTime zeitAusText(const QString& t)
 }
 
 // Hands one result value to an Ergebnis or a record set's storage, typed by its column.
-template <typename Ziel>
-void wertLesen(const PGresult* r, int zeile, int spalte, Oid typ, Ziel& ziel)
+template <typename Ziel> void wertLesen(const PGresult* r, int zeile, int spalte, Oid typ, Ziel& ziel)
 {
     if (PQgetisnull(r, zeile, spalte))
         return ziel.null();
@@ -222,8 +222,9 @@ public:
     // the program's time zone, and a wait for locks as long as the embedded engine's busy time.
     void einrichten()
     {
-        PgErgebnis r(PQexec(m_c, "SET DateStyle = 'ISO, DMY'; SET TimeZone = 'Europe/Berlin'; "
-                                 "SET lock_timeout = '5s'"));
+        PgErgebnis r(PQexec(m_c,
+            "SET DateStyle = 'ISO, DMY'; SET TimeZone = 'Europe/Berlin'; "
+            "SET lock_timeout = '5s'"));
         pruefen(r.get(), QStringLiteral("Verbindung einrichten"), {});
         if (m_nurLesen)
             intern("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
@@ -251,8 +252,8 @@ public:
     {
         // The server's words ("server closed the connection unexpectedly") go to the log only.
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
-                       QStringLiteral("Die Verbindung zum Datenbankserver %1 ist unterbrochen.").arg(m_beschreibung),
-                       sql, {}, EngineFehler{0, {}, text(PQerrorMessage(m_c)).trimmed()});
+            QStringLiteral("Die Verbindung zum Datenbankserver %1 ist unterbrochen.").arg(m_beschreibung), sql, {},
+            EngineFehler{0, {}, text(PQerrorMessage(m_c)).trimmed()});
     }
 
     void pruefen(const PGresult* r, const QString& sql, const QString& tabelle) const
@@ -287,14 +288,13 @@ public:
     // Runs one statement. Inside a transaction it is wrapped in a savepoint, so that a failed
     // statement leaves the transaction usable as on the embedded engine (the server would
     // otherwise refuse everything up to the rollback). The three commands share one round trip.
-    PgErgebnis roh(const pg::ServerSql& s, const std::vector<Wert>& werte, const QString& sql,
-                   const QString& tabelle)
+    PgErgebnis roh(const pg::ServerSql& s, const std::vector<Wert>& werte, const QString& sql, const QString& tabelle)
     {
         bereitmachen(sql);
         const Gebunden g(werte);
         if (PQtransactionStatus(m_c) != PQTRANS_INTRANS) {
-            PgErgebnis r(PQexecParams(m_c, s.text.constData(), g.anzahl(), g.typen.data(), g.zeiger.data(), nullptr,
-                                      nullptr, 0));
+            PgErgebnis r(PQexecParams(
+                m_c, s.text.constData(), g.anzahl(), g.typen.data(), g.zeiger.data(), nullptr, nullptr, 0));
             pruefen(r.get(), sql, tabelle);
             return r;
         }
@@ -326,8 +326,9 @@ public:
                 continue;
             if (i == 1) {
                 // The statement failed after the savepoint was set: undo just that statement.
-                PgErgebnis zurueck(PQexec(m_c, "ROLLBACK TO SAVEPOINT korvella_schritt; "
-                                               "RELEASE SAVEPOINT korvella_schritt"));
+                PgErgebnis zurueck(PQexec(m_c,
+                    "ROLLBACK TO SAVEPOINT korvella_schritt; "
+                    "RELEASE SAVEPOINT korvella_schritt"));
             }
             fehler(teile[i].get(), sql, tabelle);
         }
@@ -372,10 +373,10 @@ public:
         auto it = m_tabellenKatalog.find(tabelle);
         if (it != m_tabellenKatalog.end() && it->spalten.contains(spalte))
             return &*it;
-        static const pg::ServerSql abfrage = pg::umschreiben(QStringLiteral(
-            "SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_class c "
-            "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
-            "WHERE c.oid = ?::oid AND a.attnum > 0 AND NOT a.attisdropped"));
+        static const pg::ServerSql abfrage
+            = pg::umschreiben(QStringLiteral("SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_class c "
+                                             "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                                             "WHERE c.oid = ?::oid AND a.attnum > 0 AND NOT a.attisdropped"));
         const PgErgebnis r = roh(abfrage, {Wert(static_cast<qint64>(tabelle))}, QStringLiteral("Katalog"), {});
         KatalogTabelle k;
         for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -407,8 +408,7 @@ public:
         return wort.isEmpty() ? roh : wort;
     }
 
-    template <typename Ziel>
-    void lesen(const PGresult* r, const pg::ServerSql& s, Ziel& ziel)
+    template <typename Ziel> void lesen(const PGresult* r, const pg::ServerSql& s, Ziel& ziel)
     {
         const int n = PQnfields(r);
         QStringList spalten;
@@ -465,7 +465,8 @@ public:
             return;
         }
         const Gebunden g(gebunden);
-        if (!PQsendQueryParams(m_c, s.text.constData(), g.anzahl(), g.typen.data(), g.zeiger.data(), nullptr, nullptr, 0))
+        if (!PQsendQueryParams(
+                m_c, s.text.constData(), g.anzahl(), g.typen.data(), g.zeiger.data(), nullptr, nullptr, 0))
             fehler(nullptr, sql, {});
         PQsetSingleRowMode(m_c);
         PgErgebnis gescheitert;
@@ -567,8 +568,8 @@ public:
         // The server answers COMMIT of a failed transaction with a rollback, not an error.
         if (QByteArray(PQcmdStatus(r.get())) == "ROLLBACK")
             throw DbFehler(fehlernr::Allgemein,
-                           QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgesetzt, nichts wurde gespeichert."),
-                           QStringLiteral("COMMIT"));
+                QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgesetzt, nichts wurde gespeichert."),
+                QStringLiteral("COMMIT"));
     }
 
     void zuruecksetzen() override
@@ -581,7 +582,7 @@ public:
     }
 
     void tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
-                      const QString& sortierung, Zeilenspeicher& ziel) override
+        const QString& sortierung, Zeilenspeicher& ziel) override
     {
         QString sql = QStringLiteral("SELECT ctid, * FROM %1").arg(pg::bezeichner(tabelle));
         if (!bedingung.isEmpty())
@@ -593,11 +594,11 @@ public:
 
     std::vector<Wert> zeileLesen(const QString& tabelle, const ZeilenId& id) override
     {
-        Ergebnis e = abfragen(QStringLiteral("SELECT * FROM %1 WHERE ctid = ?::tid").arg(pg::bezeichner(tabelle)),
-                              {{QString(), id}});
+        Ergebnis e = abfragen(
+            QStringLiteral("SELECT * FROM %1 WHERE ctid = ?::tid").arg(pg::bezeichner(tabelle)), {{QString(), id}});
         if (e.zeilen.empty())
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
-                           QStringLiteral("Lesen"), tabelle);
+                QStringLiteral("Lesen"), tabelle);
         return std::move(e.zeilen.front());
     }
 
@@ -619,8 +620,8 @@ public:
         return Wert(text(PQgetvalue(r.get(), 0, 0)));
     }
 
-    ZeilenId zeileAendern(const QString& tabelle, const ZeilenId& id, const QStringList& spalten,
-                          const std::vector<Wert>& werte) override
+    ZeilenId zeileAendern(
+        const QString& tabelle, const ZeilenId& id, const QStringList& spalten, const std::vector<Wert>& werte) override
     {
         if (spalten.isEmpty())
             return id;
@@ -634,7 +635,7 @@ public:
         const PgErgebnis r = roh(pg::umschreiben(sql), alle, sql, tabelle);
         if (PQntuples(r.get()) == 0)
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
-                           QStringLiteral("Ändern"), tabelle);
+                QStringLiteral("Ändern"), tabelle);
         return Wert(text(PQgetvalue(r.get(), 0, 0)));
     }
 
@@ -644,7 +645,7 @@ public:
         const PgErgebnis r = roh(pg::umschreiben(sql), {id}, sql, tabelle);
         if (betroffen(r.get()) == 0)
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
-                           QStringLiteral("Löschen"), tabelle);
+                QStringLiteral("Löschen"), tabelle);
     }
 
     QStringList tabellen() override
@@ -663,9 +664,9 @@ public:
 
     QStringList spalten(const QString& tabelle) override
     {
-        static const pg::ServerSql abfrage = pg::umschreiben(QStringLiteral(
-            "SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = to_regclass(?) "
-            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+        static const pg::ServerSql abfrage = pg::umschreiben(
+            QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = to_regclass(?) "
+                           "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
         const PgErgebnis r = roh(abfrage, {Wert(pg::bezeichner(tabelle))}, QStringLiteral("Katalog"), tabelle);
         QStringList namen;
         for (int i = 0; i < PQntuples(r.get()); ++i)
@@ -740,14 +741,15 @@ std::unique_ptr<BackendVerbindung> postgresOeffnen(const QString& url, const QSt
     const QString anzeige = pg::ohneKennwort(url);
     if (!url.startsWith(QLatin1String("postgresql://")) && !url.startsWith(QLatin1String("postgres://")))
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
-                       QStringLiteral("Die Serveradresse „%1“ ist ungültig; erwartet wird "
-                                      "postgresql://benutzer@rechner:port/datenbank.").arg(anzeige),
-                       QStringLiteral("Öffnen"));
+            QStringLiteral("Die Serveradresse „%1“ ist ungültig; erwartet wird "
+                           "postgresql://benutzer@rechner:port/datenbank.")
+                .arg(anzeige),
+            QStringLiteral("Öffnen"));
     PgHandle halter(verbinden(url, kennwort));
     PGconn* c = halter.get();
     if (!c)
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
-                       QStringLiteral("Der Datenbankserver %1 antwortet nicht.").arg(anzeige), QStringLiteral("Öffnen"));
+            QStringLiteral("Der Datenbankserver %1 antwortet nicht.").arg(anzeige), QStringLiteral("Öffnen"));
     if (PQstatus(c) != CONNECTION_OK) {
         QString meldung = text(PQerrorMessage(c)).trimmed();
         const QByteArray state = pg::sqlStateAusMeldung(meldung);
@@ -757,22 +759,25 @@ std::unique_ptr<BackendVerbindung> postgresOeffnen(const QString& url, const QSt
         const EngineFehler engine{0, state, meldung};
         if (state == "28P01" || ohnePasswort)
             throw DbFehler(fehlernr::UngueltigesKennwort,
-                           QStringLiteral("Der Datenbankserver %1 hat die Anmeldung abgelehnt: "
-                                          "Benutzername oder Kennwort ist falsch.").arg(anzeige),
-                           QStringLiteral("Öffnen"), {}, engine);
+                QStringLiteral("Der Datenbankserver %1 hat die Anmeldung abgelehnt: "
+                               "Benutzername oder Kennwort ist falsch.")
+                    .arg(anzeige),
+                QStringLiteral("Öffnen"), {}, engine);
         if (state == "3D000")
             throw DbFehler(fehlernr::DateiNichtGefunden,
-                           QStringLiteral("Die Datenbank %1 gibt es auf dem Server nicht.").arg(anzeige),
-                           QStringLiteral("Öffnen"), {}, engine);
+                QStringLiteral("Die Datenbank %1 gibt es auf dem Server nicht.").arg(anzeige), QStringLiteral("Öffnen"),
+                {}, engine);
         throw DbFehler(fehlernr::VerbindungFehlgeschlagen,
-                       QStringLiteral("Die Verbindung zum Datenbankserver %1 kann nicht hergestellt werden: "
-                                      "Der Server ist nicht erreichbar.").arg(anzeige),
-                       QStringLiteral("Öffnen"), {}, engine);
+            QStringLiteral("Die Verbindung zum Datenbankserver %1 kann nicht hergestellt werden: "
+                           "Der Server ist nicht erreichbar.")
+                .arg(anzeige),
+            QStringLiteral("Öffnen"), {}, engine);
     }
     // Verbose messages were needed for the login's SQLSTATE only. Server notices and warnings
     // (e.g. ANALYZE skipping catalogues it may not touch) are no business of the user's.
     PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
     auto v = std::make_unique<PostgresVerbindung>(std::move(halter), anzeige);
     v->einrichten();
     return v;

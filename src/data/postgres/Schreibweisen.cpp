@@ -83,7 +83,8 @@ Schreibweisen& Schreibweisen::programm()
 
 bool Schreibweisen::ausAnweisungLernen(const QString& sql)
 {
-    static const QRegularExpression ddl(QStringLiteral("\\b(CREATE|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl(
+        QStringLiteral("\\b(CREATE|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
     if (!ddl.match(sql).hasMatch())
         return false;
     lernen(sql);
@@ -143,7 +144,7 @@ void Schreibweisen::lernenGesperrt(const QString& skript)
                         continue;
                     } else if (anfang && t[j].wort && tiefe == 1) {
                         const bool regel = ist(t[j], "CONSTRAINT") || ist(t[j], "PRIMARY") || ist(t[j], "FOREIGN")
-                                           || ist(t[j], "UNIQUE") || ist(t[j], "CHECK") || ist(t[j], "EXCLUDE");
+                            || ist(t[j], "UNIQUE") || ist(t[j], "CHECK") || ist(t[j], "EXCLUDE");
                         if (!regel)
                             spalteMerken(tabelle, t[j].text);
                     }

@@ -40,13 +40,11 @@ int sqliteFehlernummer(int erweitert, const QString& sql, const QString& text)
     case SQLITE_CONSTRAINT_UNIQUE:
         return fehlernr::DoppelterSchluessel;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)
-                   ? fehlernr::DatensatzReferenziert
-                   : fehlernr::BeziehungVerbietet;
+        return sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive) ? fehlernr::DatensatzReferenziert
+                                                                                      : fehlernr::BeziehungVerbietet;
     case SQLITE_CONSTRAINT_TRIGGER:
         // Triggers raise "3200: ..." or "3201: ..." to say which rule they enforce.
-        return text.startsWith(QLatin1String("3200")) ? fehlernr::DatensatzReferenziert
-                                                       : fehlernr::BeziehungVerbietet;
+        return text.startsWith(QLatin1String("3200")) ? fehlernr::DatensatzReferenziert : fehlernr::BeziehungVerbietet;
     case SQLITE_CONSTRAINT_NOTNULL:
         return fehlernr::FeldErforderlich;
     default:
@@ -110,7 +108,8 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const QString teil = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toLower();
-    const QDateTime dt = datumZeitAusText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))));
+    const QDateTime dt
+        = datumZeitAusText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))));
     if (!dt.isValid())
         return sqlite3_result_null(ctx);
     double r = 0;
@@ -208,7 +207,12 @@ class SqlCipherVerbindung;
 // Owns its statement: it goes when the caller drops it, not with the connection.
 class SqlCipherAnweisung : public Anweisung {
 public:
-    SqlCipherAnweisung(SqlCipherVerbindung& v, Stmt s, QString sql) : m_v(v), m_s(std::move(s)), m_sql(std::move(sql)) {}
+    SqlCipherAnweisung(SqlCipherVerbindung& v, Stmt s, QString sql)
+        : m_v(v)
+        , m_s(std::move(s))
+        , m_sql(std::move(sql))
+    {
+    }
     qint64 ausfuehren(const Parameter& werte) override;
 
 private:
@@ -219,7 +223,11 @@ private:
 
 class SqlCipherVerbindung : public BackendVerbindung {
 public:
-    explicit SqlCipherVerbindung(DbHandle db) : m_halter(std::move(db)), m_db(m_halter.get()) {}
+    explicit SqlCipherVerbindung(DbHandle db)
+        : m_halter(std::move(db))
+        , m_db(m_halter.get())
+    {
+    }
     ~SqlCipherVerbindung() override
     {
         // Statements before the handle they belong to.
@@ -275,8 +283,7 @@ public:
                         break;
                     }
                 if (!w)
-                    throw DbFehler(fehlernr::ZuWenigeParameter,
-                                   QStringLiteral("Parameter fehlt: %1").arg(name), sql);
+                    throw DbFehler(fehlernr::ZuWenigeParameter, QStringLiteral("Parameter fehlt: %1").arg(name), sql);
             } else if (static_cast<size_t>(i) <= werte.size()) {
                 w = &werte[static_cast<size_t>(i - 1)].second;
             } else {
@@ -344,8 +351,7 @@ public:
         }
     }
 
-    template <typename Ziel>
-    static void spalteLesen(sqlite3_stmt* s, int i, Spaltenart art, Ziel& ziel)
+    template <typename Ziel> static void spalteLesen(sqlite3_stmt* s, int i, Spaltenart art, Ziel& ziel)
     {
         switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
@@ -374,8 +380,7 @@ public:
     }
 
     // Reads every row of a statement into an Ergebnis or a record set's storage.
-    template <typename Ziel>
-    void lesen(sqlite3_stmt* s, const QString& sql, Ziel& ziel)
+    template <typename Ziel> void lesen(sqlite3_stmt* s, const QString& sql, Ziel& ziel)
     {
         const int n = sqlite3_column_count(s);
         QStringList spalten;
@@ -403,8 +408,7 @@ public:
     qint64 schritt(sqlite3_stmt* s, const QString& sql)
     {
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) { }
         sqlite3_reset(s);
         if (rc != SQLITE_DONE)
             fehler(rc, sql);
@@ -477,7 +481,7 @@ public:
     }
 
     void tabelleLesen(const QString& tabelle, const QString& bedingung, const Parameter& werte,
-                      const QString& sortierung, Zeilenspeicher& ziel) override
+        const QString& sortierung, Zeilenspeicher& ziel) override
     {
         QString sql = QStringLiteral("SELECT rowid, * FROM %1").arg(name(tabelle));
         if (!bedingung.isEmpty())
@@ -492,7 +496,7 @@ public:
         Ergebnis e = abfragen(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(name(tabelle)), {{QString(), id}});
         if (e.zeilen.empty())
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
-                           QStringLiteral("Lesen"), tabelle);
+                QStringLiteral("Lesen"), tabelle);
         return std::move(e.zeilen.front());
     }
 
@@ -529,8 +533,8 @@ public:
         return Wert(static_cast<qint64>(sqlite3_last_insert_rowid(m_db)));
     }
 
-    ZeilenId zeileAendern(const QString& tabelle, const ZeilenId& id, const QStringList& spalten,
-                          const std::vector<Wert>& werte) override
+    ZeilenId zeileAendern(
+        const QString& tabelle, const ZeilenId& id, const QStringList& spalten, const std::vector<Wert>& werte) override
     {
         if (spalten.isEmpty())
             return id;
@@ -542,7 +546,7 @@ public:
         alle.push_back(id);
         if (positionellAusfuehren(sql, alle, tabelle) == 0)
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
-                           QStringLiteral("Ändern"), tabelle);
+                QStringLiteral("Ändern"), tabelle);
         return id;
     }
 
@@ -551,7 +555,7 @@ public:
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(name(tabelle));
         if (positionellAusfuehren(sql, {id}, tabelle) == 0)
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
-                           QStringLiteral("Löschen"), tabelle);
+                QStringLiteral("Löschen"), tabelle);
     }
 
     QStringList tabellen() override
@@ -560,7 +564,7 @@ public:
         QStringList r;
         const Ergebnis e = abfragen(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                    "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-                                    {});
+            {});
         for (const auto& z : e.zeilen)
             r << z[0].alsText();
         return r;
@@ -613,8 +617,7 @@ private:
         for (size_t i = 0; i < werte.size(); ++i)
             wertBinden(s, static_cast<int>(i + 1), werte[i]);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) { }
         sqlite3_reset(s);
         if (rc != SQLITE_DONE)
             fehler(rc, sql, tabelle);
@@ -647,7 +650,7 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     const QFileInfo info(pfad);
     if (!anlegen && !info.exists())
         throw DbFehler(fehlernr::DateiNichtGefunden,
-                       QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), QStringLiteral("Öffnen"));
+            QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), QStringLiteral("Öffnen"));
     sqlite3* roh = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (anlegen)
@@ -656,8 +659,8 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     DbHandle halter(roh);
     if (rc != SQLITE_OK) {
         EngineFehler e = engineFehler(roh, rc);
-        throw DbFehler(fehlernr::KeinZugriff, deutscherText(fehlernr::KeinZugriff, e), QStringLiteral("Öffnen"), {},
-                       std::move(e));
+        throw DbFehler(
+            fehlernr::KeinZugriff, deutscherText(fehlernr::KeinZugriff, e), QStringLiteral("Öffnen"), {}, std::move(e));
     }
     sqlite3* db = roh;
     auto v = std::make_unique<SqlCipherVerbindung>(std::move(halter));
@@ -666,9 +669,8 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
         rc = sqlite3_key(db, schluessel.constData(), static_cast<int>(schluessel.size()));
         // Without the key the file would be read (or, when new, written) unencrypted.
         if (rc != SQLITE_OK)
-            throw DbFehler(fehlernr::KeinZugriff,
-                           QStringLiteral("Der Datenbankschlüssel kann nicht gesetzt werden."), QStringLiteral("Öffnen"),
-                           {}, engineFehler(db, rc));
+            throw DbFehler(fehlernr::KeinZugriff, QStringLiteral("Der Datenbankschlüssel kann nicht gesetzt werden."),
+                QStringLiteral("Öffnen"), {}, engineFehler(db, rc));
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
@@ -678,8 +680,8 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
         const int code = sqlite3_extended_errcode(db) & 0xff;
         if (code == SQLITE_NOTADB)
             throw DbFehler(fehlernr::UngueltigesKennwort,
-                           QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), QStringLiteral("Öffnen"),
-                           {}, engineFehler(db, rc));
+                QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."),
+                QStringLiteral("Öffnen"), {}, engineFehler(db, rc));
         v->fehler(rc, QStringLiteral("Öffnen"));
     }
     v->ausfuehrenIntern(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -689,8 +691,10 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLower, nullptr, nullptr);
     sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnUpper, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr);
-    sqlite3_create_function(db, "date_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDatePart, nullptr, nullptr);
-    sqlite3_create_function(db, "make_date", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMakeDate, nullptr, nullptr);
+    sqlite3_create_function(
+        db, "date_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDatePart, nullptr, nullptr);
+    sqlite3_create_function(
+        db, "make_date", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMakeDate, nullptr, nullptr);
     return v;
 }
 

@@ -1,12 +1,12 @@
 #include "Textfenster.h"
 
 #include "core/Logbuch.h"
+#include "core/Twips.h"
 #include "core/ui/Formular.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Navigation.h"
 #include "core/ui/Pflichtfelder.h"
 #include "core/ui/Statusleiste.h"
-#include "core/Twips.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

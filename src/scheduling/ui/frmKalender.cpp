@@ -166,7 +166,8 @@ void frmKalender::Aufruf()
 void frmKalender::laden()
 {
     core::NavigationAnzeigen(this, true);
-    core::FunktionenSetzen(m_funktion, {core::FktHinzufuegen, core::BitteWaehlen, core::FktBearbeiten, core::FktLoeschen});
+    core::FunktionenSetzen(
+        m_funktion, {core::FktHinzufuegen, core::BitteWaehlen, core::FktBearbeiten, core::FktLoeschen});
     try {
         m_kalender = std::make_unique<core::Stammdaten>(m_umgebung.quelle, tabelle(m_formular.spalten()));
     } catch (const std::exception& f) {

@@ -43,7 +43,8 @@ void StandardbefehleEintragen(Befehlsregister& r)
 {
     r.aktion(QStringLiteral("Druckereinstellung"), QStringLiteral("Druckereinstellung"),
         [](frmMDI& mdi) { mdi.DruckerEinrichten(); });
-    r.aktion(QStringLiteral("Sperren"), QStringLiteral("frmProgrammSperren"), [](frmMDI& mdi) { mdi.ProgrammSperren(); });
+    r.aktion(
+        QStringLiteral("Sperren"), QStringLiteral("frmProgrammSperren"), [](frmMDI& mdi) { mdi.ProgrammSperren(); });
     r.aktion(QStringLiteral("Beenden"), QStringLiteral("Beenden"), [](frmMDI& mdi) { mdi.close(); });
 
     // Reference data.
@@ -65,12 +66,13 @@ void StandardbefehleEintragen(Befehlsregister& r)
 
     // Members, companies (kind 1), staff (kind 2); members as member 0 of company 0.
     r.fenster(QStringLiteral("AdresseNeuIntern"), QStringLiteral("frmFirmen"), {QStringLiteral("Erstellen"), {1}});
-    r.fenster(QStringLiteral("AdresseBearbeitenIntern"), QStringLiteral("frmFirmen"), {QStringLiteral("Bearbeiten"), {1}});
+    r.fenster(
+        QStringLiteral("AdresseBearbeitenIntern"), QStringLiteral("frmFirmen"), {QStringLiteral("Bearbeiten"), {1}});
     r.fenster(QStringLiteral("PersonalNeu"), QStringLiteral("frmPersonal"), {QStringLiteral("Erstellen"), {2}});
     r.fenster(QStringLiteral("PersonalBearbeiten"), QStringLiteral("frmPersonal"), {QStringLiteral("Bearbeiten"), {2}});
     r.fenster(QStringLiteral("MitgliederNeu"), QStringLiteral("frmMitglieder"), {QStringLiteral("Erstellen"), {0, 0}});
-    r.fenster(
-        QStringLiteral("MitgliederBearbeiten"), QStringLiteral("frmMitglieder"), {QStringLiteral("Bearbeiten"), {0, 0}});
+    r.fenster(QStringLiteral("MitgliederBearbeiten"), QStringLiteral("frmMitglieder"),
+        {QStringLiteral("Bearbeiten"), {0, 0}});
     r.fenster(QStringLiteral("DTA"), QStringLiteral("frmMitgliederFibu"));
     r.fenster(QStringLiteral("Provision"), QStringLiteral("frmMitgliederAktiv"));
     r.fenster(QStringLiteral("Mahnungen"), QStringLiteral("frmMahnungUebersicht"));

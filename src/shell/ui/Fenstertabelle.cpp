@@ -57,7 +57,7 @@ refdata::StammdatenUmgebung stammdatenUmgebung(const Programmumgebung& u)
 template <typename T> bool aufrufMitModus(QWidget* fenster, const Argumente& a)
 {
     auto* f = static_cast<T*>(fenster);
-    if constexpr (requires(T& t) { t.Aufruf(QString()); })
+    if constexpr (requires(T & t) { t.Aufruf(QString()); })
         f->Aufruf(a.modus);
     else
         f->Aufruf();
@@ -89,9 +89,8 @@ template <typename T> Eintrag textfenster()
 // A window built from the program's environment alone.
 template <typename T> Eintrag einfach(Qt::WindowFlags rahmen, std::function<T*(Programmumgebung&)> bauen)
 {
-    return {[bauen](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-                return bauen(u);
-            },
+    return {
+        [bauen](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* { return bauen(u); },
         {}, rahmen};
 }
 
@@ -136,8 +135,8 @@ void StandardfensterEintragen(Fensterregister& r)
     // Scheduling.
     r.eintragen(QStringLiteral("frmKalender"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-             return new scheduling::frmKalender(scheduling::KalenderUmgebung{
-                 scheduling::KalenderOrdner(u.ordner), u.quelle, u.anmeldung.Anwender});
+             return new scheduling::frmKalender(
+                 scheduling::KalenderUmgebung{scheduling::KalenderOrdner(u.ordner), u.quelle, u.anmeldung.Anwender});
          },
             aufrufMitModus<scheduling::frmKalender>});
     r.eintragen(QStringLiteral("frmMap"), karte());
@@ -163,9 +162,8 @@ void StandardfensterEintragen(Fensterregister& r)
          },
             {}, FesterRahmen});
 
-    r.eintragen(QStringLiteral("frmAbout"), einfach<frmAbout>(FesterRahmen, [](Programmumgebung&) {
-        return new frmAbout;
-    }));
+    r.eintragen(
+        QStringLiteral("frmAbout"), einfach<frmAbout>(FesterRahmen, [](Programmumgebung&) { return new frmAbout; }));
 }
 
 } // namespace korvella::shell

@@ -24,8 +24,7 @@ Programmstart::~Programmstart() = default;
 
 void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart)
 {
-    hauptfenster.oeffnen(
-        QStringLiteral("frmDatenverknuepfung"), {beimStart ? QStringLiteral("Start") : QString()});
+    hauptfenster.oeffnen(QStringLiteral("frmDatenverknuepfung"), {beimStart ? QStringLiteral("Start") : QString()});
 }
 
 namespace {

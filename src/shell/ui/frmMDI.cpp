@@ -11,9 +11,9 @@
 #include "admin/ui/frmProgrammSperren.h"
 #include "core/Anmeldeprotokoll.h"
 #include "core/Logbuch.h"
+#include "core/Twips.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Statusleiste.h"
-#include "core/Twips.h"
 #include "shell/Benutzereinstellungen.h"
 #include "shell/Druckzielwahl.h"
 #include "shell/Fenstergeometrie.h"
@@ -23,12 +23,12 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTimer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -157,7 +157,8 @@ void frmMDI::BefehlAusfuehren(const QString& schluessel, const QString& beschrif
     oeffnen(eintrag->fenster, eintrag->argumente);
 }
 
-QWidget* frmMDI::oeffnen(const QString& schluessel, const core::Fensterargumente& argumente, core::Wertempfaenger empfaenger)
+QWidget* frmMDI::oeffnen(
+    const QString& schluessel, const core::Fensterargumente& argumente, core::Wertempfaenger empfaenger)
 {
     const Fensterregister::Eintrag* eintrag = m_fenster.finden(schluessel);
     if (!eintrag) {
@@ -186,8 +187,8 @@ QWidget* frmMDI::oeffnen(const QString& schluessel, const core::Fensterargumente
     } catch (const std::exception& f) {
         core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Fenster konnte nicht geöffnet werden"),
             QStringLiteral("FensterOeffnen"), m_umgebung.anmeldung.Anwender);
-        core::Meldung::fehler(this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f),
-            QStringLiteral("FEHLER"));
+        core::Meldung::fehler(
+            this, QStringLiteral("Fehler ist aufgetreten: \r\n") + core::FehlerText(f), QStringLiteral("FEHLER"));
         return nullptr;
     }
 }
@@ -253,8 +254,9 @@ void frmMDI::DruckerEinrichten()
         return;
     const std::optional<platform::BerichtDruckziel> ziel = DruckzielAusDrucker(drucker);
     if (!ziel) {
-        core::Meldung::warnung(this, QStringLiteral("Es wurde weder ein Drucker noch eine PDF-Datei gewählt.\r\n"
-                                                    "Die Druckereinstellung bleibt unverändert."));
+        core::Meldung::warnung(this,
+            QStringLiteral("Es wurde weder ein Drucker noch eine PDF-Datei gewählt.\r\n"
+                           "Die Druckereinstellung bleibt unverändert."));
         return;
     }
     if (DruckzielUebernehmen(*ziel))
@@ -267,10 +269,11 @@ bool frmMDI::DruckzielUebernehmen(const platform::BerichtDruckziel& ziel)
         core::Installationseinstellungen(m_umgebung.ordner)
             .setzeWert(platform::BerichtDruckziel::Einstellung, ziel.alsText());
     } catch (const std::exception& f) {
-        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Druckziel konnte nicht gespeichert werden"),
-            QStringLiteral("DruckerEinrichten"), m_umgebung.anmeldung.Anwender);
-        core::Meldung::fehler(this,
-            QStringLiteral("Die Druckereinstellung konnte nicht gespeichert werden:\r\n") + core::FehlerText(f));
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f,
+            QStringLiteral("Druckziel konnte nicht gespeichert werden"), QStringLiteral("DruckerEinrichten"),
+            m_umgebung.anmeldung.Anwender);
+        core::Meldung::fehler(
+            this, QStringLiteral("Die Druckereinstellung konnte nicht gespeichert werden:\r\n") + core::FehlerText(f));
         return false;
     }
     m_umgebung.bericht.druckziel = platform::BerichtDruckziel::ausEinstellungen(m_umgebung.ordner);
@@ -283,8 +286,8 @@ void frmMDI::ProgrammSperren()
         return;
     m_gesperrt = true;
     {
-        admin::frmProgrammSperren sperre(m_umgebung.quelle, m_umgebung.anmeldung.Anwender,
-            m_umgebung.anmeldung.Kennwort, this);
+        admin::frmProgrammSperren sperre(
+            m_umgebung.quelle, m_umgebung.anmeldung.Anwender, m_umgebung.anmeldung.Kennwort, this);
         sperre.exec();
     }
     m_gesperrt = false;

@@ -214,7 +214,8 @@ void TestFrmDatenverknuepfung::serverVerknuepfen()
     QTest::keyClicks(feld(f, QStringLiteral("txtDatenbank")),
         fall == u"fehlt" ? QStringLiteral("korvella_gibt_es_nicht") : url.path().mid(1));
     QTest::keyClicks(feld(f, QStringLiteral("txtBenutzer")), url.userName());
-    feld(f, QStringLiteral("txtKennwort"))->setText(fall == u"kennwort" ? QStringLiteral("Xq7-geheim-Zz") : server.kennwort);
+    feld(f, QStringLiteral("txtKennwort"))
+        ->setText(fall == u"kennwort" ? QStringLiteral("Xq7-geheim-Zz") : server.kennwort);
     knopf(f, QStringLiteral("cmdOK"))->click();
     QCOMPARE(meldungen.anzahl(), 1);
     const core::Installationseinstellungen einstellungen(db.ordner());

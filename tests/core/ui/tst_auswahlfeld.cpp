@@ -299,7 +299,8 @@ void TestAuswahlfeld::spaltenSoBreitWieIhrText()
             }
         }
         QVERIFY2(t->columnWidth(i) >= breiteste + rand,
-            qPrintable(QStringLiteral("%1: %2 < %3 (%4)").arg(i).arg(t->columnWidth(i)).arg(breiteste + rand).arg(text)));
+            qPrintable(
+                QStringLiteral("%1: %2 < %3 (%4)").arg(i).arg(t->columnWidth(i)).arg(breiteste + rand).arg(text)));
     }
     feld.hidePopup();
 }

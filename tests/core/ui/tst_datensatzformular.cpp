@@ -102,8 +102,8 @@ struct Fenster {
 data::Wert zeile(const QString& spalte)
 {
     static const QHash<QString, data::Wert> werte{{QStringLiteral("MitgliederID"), data::Wert(qint64(17))},
-        {QStringLiteral("Name"), data::Wert(QStringLiteral("Köhler"))},
-        {QStringLiteral("Vorname"), data::Wert()}, {QStringLiteral("AnredeID"), data::Wert(qint64(2))},
+        {QStringLiteral("Name"), data::Wert(QStringLiteral("Köhler"))}, {QStringLiteral("Vorname"), data::Wert()},
+        {QStringLiteral("AnredeID"), data::Wert(qint64(2))},
         {QStringLiteral("Geburtsdatum"), data::Wert(QDate(1970, 2, 1))}, {QStringLiteral("Aktiv"), data::Wert(true)},
         {QStringLiteral("Beitrag"), data::Wert(12.5)}, {QStringLiteral("Eintritt"), data::Wert(QDate(2015, 12, 12))},
         {QStringLiteral("Bemerkung"), data::Wert(QStringLiteral("zwei\nZeilen"))},
@@ -199,8 +199,9 @@ void TestDatensatzformular::zeigenUndZuruecklesen()
         spalten << s.name;
     QCOMPARE(spalten,
         (QStringList{QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("AnredeID"),
-            QStringLiteral("Geburtsdatum"), QStringLiteral("Aktiv"), QStringLiteral("Beitrag"), QStringLiteral("Eintritt"),
-            QStringLiteral("Bemerkung"), QStringLiteral("IBAN"), QStringLiteral("MandatDatum")}));
+            QStringLiteral("Geburtsdatum"), QStringLiteral("Aktiv"), QStringLiteral("Beitrag"),
+            QStringLiteral("Eintritt"), QStringLiteral("Bemerkung"), QStringLiteral("IBAN"),
+            QStringLiteral("MandatDatum")}));
 
     // Read back as shown, then after the user changed some fields.
     auto werte = f.formular.lesen();

@@ -1,7 +1,7 @@
+#include "core/Twips.h"
 #include "core/ui/Formular.h"
 #include "core/ui/Statusleiste.h"
 #include "core/ui/Textfeld.h"
-#include "core/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "data/DbFehler.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "platform/Dokumentvorlage.h"
-#include "support/TestDatenbank.h"
 #include "support/KopierendesOffice.h"
+#include "support/TestDatenbank.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include <QFile>
@@ -162,8 +162,8 @@ void TestFrmAusweisDruck::datenbankfehlerBeendetNichtsProgramm()
     QCOMPARE(meldungen.texte(),
         (QStringList{QStringLiteral("Ausweis drucken?"), QStringLiteral("Fehler beim Drucken des Ausweises")}));
     QVERIFY(w.f->isEnabled());
-    const data::Ergebnis log = db.verbindung().Abfragen(
-        QStringLiteral("SELECT FehlerNr, Beschreibung, Funktionsname FROM Logbuch"));
+    const data::Ergebnis log
+        = db.verbindung().Abfragen(QStringLiteral("SELECT FehlerNr, Beschreibung, Funktionsname FROM Logbuch"));
     QCOMPARE(log.zeilen.size(), size_t(1));
     QCOMPARE(log.zeilen[0][0].alsGanzzahl(), data::fehlernr::UnbekannterName);
     QCOMPARE(log.zeilen[0][1].alsText(), QStringLiteral("Fehler beim Drucken des Ausweises"));

@@ -169,21 +169,21 @@ void TestFrmStammdaten::grundmuster_data()
     const QString geaendert = QStringLiteral("Daten erfolgreich geändert!");
     const QString frage = QStringLiteral("Datensatz aus dem System wirklich entfernen?");
     const QString entfernt = QStringLiteral("Daten wurden aus dem System entfernt!");
-    QTest::newRow("frmAnreden") << t("frmAnreden") << t("Anreden") << gespeichert << geaendert << QString() << entfernt << 1
-                                << true;
-    QTest::newRow("frmBerufe") << t("frmBerufe") << t("Berufe") << t("Daten erfolgreich angehängt!") << geaendert << frage
-                               << entfernt << 1 << true;
+    QTest::newRow("frmAnreden") << t("frmAnreden") << t("Anreden") << gespeichert << geaendert << QString() << entfernt
+                                << 1 << true;
+    QTest::newRow("frmBerufe") << t("frmBerufe") << t("Berufe") << t("Daten erfolgreich angehängt!") << geaendert
+                               << frage << entfernt << 1 << true;
     QTest::newRow("frmBranchen") << t("frmBranchen") << t("Branchen") << t("Branche erfolgreich angelegt!") << geaendert
                                  << t("Datensatz wirklich aus dem System entfernen?")
                                  << t("Datensatz erfolgreich gelöscht!") << 1 << false;
-    QTest::newRow("frmBeitraege") << t("frmBeitraege") << t("Beiträge") << angelegt << geaendert << frage << entfernt << 2
-                                  << true;
+    QTest::newRow("frmBeitraege") << t("frmBeitraege") << t("Beiträge") << angelegt << geaendert << frage << entfernt
+                                  << 2 << true;
     QTest::newRow("frmEinzugsermaechtigung") << t("frmEinzugsermaechtigung") << t("Einzugsermächtigungen") << angelegt
                                              << geaendert << frage << entfernt << 2 << true;
     QTest::newRow("frmErloeskonten") << t("frmErloeskonten") << t("Erlöskonten") << QString() << geaendert
                                      << t("Erlöskonto: %1 wirklich löschen?") << QString() << 1 << true;
-    QTest::newRow("frmAufwendungen") << t("frmAufwendungen") << t("Aufwendungen") << gespeichert << geaendert << QString()
-                                     << entfernt << 1 << true;
+    QTest::newRow("frmAufwendungen") << t("frmAufwendungen") << t("Aufwendungen") << gespeichert << geaendert
+                                     << QString() << entfernt << 1 << true;
     QTest::newRow("frmPlanungstypen") << t("frmPlanungstypen") << t("Planungstypen") << angelegt << geaendert << frage
                                       << entfernt << 1 << true;
     QTest::newRow("frmDokumententypen") << t("frmDokumententypen") << t("Dokumententypen") << angelegt << geaendert

@@ -7,8 +7,8 @@
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
-#include "core/ui/Pflichtfelder.h"
 #include "core/Twips.h"
+#include "core/ui/Pflichtfelder.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -234,8 +234,8 @@ void TestFrmTextbausteine::verwendenSchliesstRahmen()
     mdi.zeigen(f);
     f->Aufruf(QStringLiteral("Verwenden"));
     knopf(f, QStringLiteral("cmdVerwenden"))->click();
-    const QStringList erwartet
-        = kopfFuss ? QStringList{QStringLiteral("Kopf"), QStringLiteral("Fuß")} : QStringList{QStringLiteral("Beratung")};
+    const QStringList erwartet = kopfFuss ? QStringList{QStringLiteral("Kopf"), QStringLiteral("Fuß")}
+                                          : QStringList{QStringLiteral("Beratung")};
     QCOMPARE(empfaenger.erhalten, erwartet);
     QTRY_COMPARE(mdi.anzahl(), 0);
     QCOMPARE(meldungen.anzahl(), 0);

@@ -133,8 +133,8 @@ void TestFensteroeffner::empfaengerErhaeltWahl()
     QFETCH(QString, einfuegen);
     QFETCH(QStringList, erwartet);
     test::MeldungsProtokoll meldungen;
-    const QString tabelle = fenster == QLatin1String("frmBausteine") ? QStringLiteral("Textbausteine")
-                                                                      : QStringLiteral("KopfFusstexte");
+    const QString tabelle
+        = fenster == QLatin1String("frmBausteine") ? QStringLiteral("Textbausteine") : QStringLiteral("KopfFusstexte");
     m_db->verbindung().Ausfuehren(QStringLiteral("DELETE FROM ") + tabelle);
     m_db->verbindung().Ausfuehren(einfuegen);
 

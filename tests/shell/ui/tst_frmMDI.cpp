@@ -272,22 +272,38 @@ void TestFrmMDI::knopfOeffnetFenster_data()
     QTest::addColumn<QString>("knopf");
     QTest::addColumn<QString>("fenster");
 
-    QTest::newRow("Anreden") << "Anreden" << "frmAnreden";
-    QTest::newRow("Banken") << "Banken" << "frmBLZ";
-    QTest::newRow("Branchen") << "Branchen" << "frmBranchen";
-    QTest::newRow("Berufe") << "Berufe" << "frmBerufe";
-    QTest::newRow("Postleitzahlen") << "PLZ" << "frmPLZ";
-    QTest::newRow("Kalender") << "Kalender" << "frmKalender";
-    QTest::newRow("Beitragsstufen") << "Beitragsstufen" << "frmBeitraege";
-    QTest::newRow("Einzugsermächtigungen") << "Einzugsermächtigungen" << "frmEinzugsermaechtigung";
-    QTest::newRow("Erlöskonten") << "Erlöskonten" << "frmErloeskonten";
-    QTest::newRow("Textbausteine") << "Textbausteine" << "frmBausteine";
-    QTest::newRow("Kopf und Fußtexte") << "KopfFusstexte" << "frmKopfFusstexte";
-    QTest::newRow("Planungstypen") << "PlanTyp" << "frmPlanungstypen";
-    QTest::newRow("Dokumententypen") << "Dokumententypen" << "frmDokumententypen";
-    QTest::newRow("Anwender") << "Anwender" << "frmAnwender";
-    QTest::newRow("Nummernkreise") << "Nummernkreise" << "frmNummerkreise";
-    QTest::newRow("Info über") << "Info" << "frmAbout";
+    QTest::newRow("Anreden") << "Anreden"
+                             << "frmAnreden";
+    QTest::newRow("Banken") << "Banken"
+                            << "frmBLZ";
+    QTest::newRow("Branchen") << "Branchen"
+                              << "frmBranchen";
+    QTest::newRow("Berufe") << "Berufe"
+                            << "frmBerufe";
+    QTest::newRow("Postleitzahlen") << "PLZ"
+                                    << "frmPLZ";
+    QTest::newRow("Kalender") << "Kalender"
+                              << "frmKalender";
+    QTest::newRow("Beitragsstufen") << "Beitragsstufen"
+                                    << "frmBeitraege";
+    QTest::newRow("Einzugsermächtigungen") << "Einzugsermächtigungen"
+                                           << "frmEinzugsermaechtigung";
+    QTest::newRow("Erlöskonten") << "Erlöskonten"
+                                 << "frmErloeskonten";
+    QTest::newRow("Textbausteine") << "Textbausteine"
+                                   << "frmBausteine";
+    QTest::newRow("Kopf und Fußtexte") << "KopfFusstexte"
+                                       << "frmKopfFusstexte";
+    QTest::newRow("Planungstypen") << "PlanTyp"
+                                   << "frmPlanungstypen";
+    QTest::newRow("Dokumententypen") << "Dokumententypen"
+                                     << "frmDokumententypen";
+    QTest::newRow("Anwender") << "Anwender"
+                              << "frmAnwender";
+    QTest::newRow("Nummernkreise") << "Nummernkreise"
+                                   << "frmNummerkreise";
+    QTest::newRow("Info über") << "Info"
+                               << "frmAbout";
 }
 
 // What a user sees: the button's window opens inside the main window's area, and a second click
@@ -380,8 +396,8 @@ void TestFrmMDI::druckereinstellung()
     QCOMPARE(u.bericht.druckziel.art, platform::BerichtDruckziel::Art::Drucker);
     QCOMPARE(u.bericht.druckziel.drucker, QStringLiteral("Empfang-Laser"));
     const QString vorher = core::Installationseinstellungen(m_db->ordner()).wert(ziel).toString();
-    const auto abbrechen = test::sobaldOffen(
-        QStringLiteral("dlgDrucker"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    const auto abbrechen
+        = test::sobaldOffen(QStringLiteral("dlgDrucker"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     mdi.DruckerEinrichten();
     QCOMPARE(core::Installationseinstellungen(m_db->ordner()).wert(ziel).toString(), vorher);
     QCOMPARE(meldungen.anzahl(), 1);
