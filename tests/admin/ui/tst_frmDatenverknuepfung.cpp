@@ -1,6 +1,7 @@
 // The linking window: the current link, linking to a database file in a shared folder or to a
 // database server, and the messages of each failure.
 
+#include "admin/Datenbankschluessel.h"
 #include "admin/Datenverknuepfung.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "support/TestDatenbank.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void laden();
     void ordnerVerknuepfen_data();
     void ordnerVerknuepfen();
+    void fremderSchluessel();
     void serverFelder();
     void serverVerknuepfen_data();
     void serverVerknuepfen();
@@ -159,6 +161,39 @@ void TestFrmDatenverknuepfung::ordnerVerknuepfen()
             qPrintable(meldungen.letzterText()));
         QCOMPARE(verknuepfungsfehler(db.ordner()), qint64(1));
     }
+}
+
+// A shared file made in another data root has that root's key: without it the link fails, typed
+// into the key field it links and is kept with the link.
+void TestFrmDatenverknuepfung::fremderSchluessel()
+{
+    test::TestDatenbank db;
+    if (db.istServer())
+        QSKIP("prüft eine freigegebene Datenbankdatei");
+    test::TestDatenbank haupt;
+    unverknuepft(db.ordner());
+    const QString schluessel = QStringLiteral("Schlüssel der Geschäftsstelle 42");
+    admin::DatenbankKennwortAendern(haupt.ordner(), schluessel);
+    data::Verbindung::PoolLeeren();
+    const QString ordner = QDir::cleanPath(haupt.ordner().pfad(QStringLiteral("DB"))) + u'/';
+    test::MeldungsProtokoll meldungen;
+    admin::frmDatenverknuepfung f(db.ordner(), false, [&](QWidget*, const QString&) { return ordner; });
+    f.show();
+    QVERIFY(feld(f, QStringLiteral("txtSchluessel"))->isEnabled());
+    knopf(f, QStringLiteral("cmdDaten"))->click();
+    knopf(f, QStringLiteral("cmdOK"))->click();
+    QCOMPARE(meldungen.anzahl(), 1);
+    QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Critical);
+    const core::Installationseinstellungen einstellungen(db.ordner());
+    QCOMPARE(einstellungen.datenquelle().pfad, db.ordner().datenbankPfad());
+
+    feld(f, QStringLiteral("txtSchluessel"))->setText(schluessel);
+    knopf(f, QStringLiteral("cmdOK"))->click();
+    QCOMPARE(meldungen.anzahl(), 2);
+    QCOMPARE(meldungen.letzterText(), QStringLiteral("Client-Datenbank aktualisiert."));
+    QCOMPARE(einstellungen.datenquelle().pfad, haupt.ordner().datenbankPfad());
+    QCOMPARE(einstellungen.datenquelle().kennwort, schluessel);
+    QVERIFY(feld(f, QStringLiteral("txtSchluessel"))->text().isEmpty());
 }
 
 void TestFrmDatenverknuepfung::serverFelder()

@@ -104,9 +104,14 @@ void TestProgrammstart::verbindungScheitert()
     });
     shell::Programmstart start(db.ordner(), optionen(speicher, &verknuepft));
     QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::NurVerknuepfen);
+    // A file that opens but is no readable database names the cause; an empty user table does not.
+    const QString ursache = fall == QLatin1String("unlesbar")
+        ? QStringLiteral("\r\n\r\nKennwort falsch oder die Datei ist keine Korvella-Datenbank.")
+        : QString();
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\r\n"
-                                   "Das Programm muss die Verbindung erst aufbauen!")});
+                                   "Das Programm muss die Verbindung erst aufbauen!")
+            + ursache});
     QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Information);
     QCOMPARE(verknuepft, 1);
     QVERIFY(!anmeldungGezeigt);
@@ -138,7 +143,9 @@ void TestProgrammstart::verknuepfteDateiFehlt()
     QCOMPARE(start.starten(), shell::Programmstart::Ergebnis::NurVerknuepfen);
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral("Die Datenverbindung kann nicht hergestellt werden.\r\n"
-                                   "Das Programm muss die Verbindung erst aufbauen!")});
+                                   "Das Programm muss die Verbindung erst aufbauen!\r\n\r\n"
+                                   "Die Datenbankdatei wurde nicht gefunden: ")
+            + QDir(freigabe.path()).filePath(QStringLiteral("weg/Daten.db"))});
     QVERIFY(!anmeldungGezeigt);
     QVERIFY(start.hauptfenster()->isVisible());
     QMdiSubWindow* aktiv = start.hauptfenster()->bereich()->activeSubWindow();
