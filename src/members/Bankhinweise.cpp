@@ -6,11 +6,15 @@
 namespace korvella::members {
 namespace {
 
+// The branch code of a bank's head office, three letters X: an 8-character BIC names the head
+// office and so equals its 11-character form with this branch code.
+const QString Hauptstelle(3, u'X');
+
 QString bicNormal(const QString& bic)
 {
     QString b = bic.trimmed().toUpper();
     b.remove(u' ');
-    return b.size() == 8 ? b + QStringLiteral("XXX") : b;
+    return b.size() == 8 ? b + Hauptstelle : b;
 }
 
 } // namespace

@@ -25,7 +25,7 @@ IbanErzeugt IbanErzeugen(const QString& land, const QString& blz, const QString&
 QString IbanWarnung(const QString& iban);
 
 // Advice when txt(28) or cmbBlz is left: a warning when the bank-code list knows the bank code
-// and none of its BICs is the typed BIC (an 8-character BIC counts as its "XXX" branch); "" when
+// and none of its BICs is the typed BIC (an 8-character BIC counts as its head-office branch); "" when
 // either is empty, the bank code is unknown or the BIC fits. Failures reach the caller as DbFehler.
 QString BicWarnung(const data::Datenquelle& quelle, const QString& blz, const QString& bic);
 

@@ -21,7 +21,7 @@ const QByteArray Dokument
     = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
       R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
       R"(<w:p><w:r><w:t xml:space="preserve">Name: </w:t></w:r><w:bookmarkStart w:id="1" w:name="Tm_Name"/>)"
-      R"(<w:r><w:rPr><w:b/></w:rPr><w:t>XXX</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p>)"
+      R"(<w:r><w:rPr><w:b/></w:rPr><w:t>Platzhalter</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p>)"
       R"(<w:tbl><w:tr><w:tc><w:p><w:bookmarkStart w:id="2" w:name="Tm_Ort"/><w:r><w:t>O</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
       R"(<w:p><w:r><w:t>Y</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p><w:sectPr/></w:body></w:document>)";
 

@@ -40,18 +40,6 @@ QString standardAnzeige(Steuerart art, const data::Wert& wert)
     return wert.alsText();
 }
 
-// A multi-line field keeps to its column's length.
-void laengeBegrenzen(QPlainTextEdit* feld, int maxLaenge)
-{
-    QObject::connect(feld, &QPlainTextEdit::textChanged, feld, [feld, maxLaenge] {
-        const QString text = feld->toPlainText();
-        if (text.size() <= maxLaenge)
-            return;
-        feld->setPlainText(text.left(maxLaenge));
-        feld->moveCursor(QTextCursor::End);
-    });
-}
-
 bool istEinzeilig(Steuerart art)
 {
     return art != Steuerart::Mehrzeilig && art != Steuerart::Auswahl && art != Steuerart::Kontrollkaestchen;
@@ -176,7 +164,7 @@ QWidget* Datensatzformular::erstellen(const Formularfeld& f, QWidget* eltern)
         text->setReadOnly(f.nurLesen);
         text->setFixedHeight(90);
         if (f.maxLaenge > 0)
-            laengeBegrenzen(text, f.maxLaenge);
+            core::LaengeBegrenzen(text, f.maxLaenge);
         w = text;
         break;
     }

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace korvella::core {
@@ -114,6 +116,17 @@ void Textfeld::kalenderOeffnen()
     rahmen->move(mapToGlobal(QPoint(0, height())));
     rahmen->show();
     kalender->setFocus();
+}
+
+void LaengeBegrenzen(QPlainTextEdit* feld, int maxLaenge)
+{
+    QObject::connect(feld, &QPlainTextEdit::textChanged, feld, [feld, maxLaenge] {
+        const QString text = feld->toPlainText();
+        if (text.size() <= maxLaenge)
+            return;
+        feld->setPlainText(text.left(maxLaenge));
+        feld->moveCursor(QTextCursor::End);
+    });
 }
 
 } // namespace korvella::core

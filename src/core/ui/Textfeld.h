@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 class QAction;
+class QPlainTextEdit;
 
 namespace korvella::core {
 
@@ -35,5 +36,8 @@ private:
     QAction* m_schaltflaeche = nullptr;
     QString m_dateifilter;
 };
+
+// A multi-line field keeps to its column's length: a longer text (typed or pasted) is cut there.
+void LaengeBegrenzen(QPlainTextEdit* feld, int maxLaenge);
 
 } // namespace korvella::core

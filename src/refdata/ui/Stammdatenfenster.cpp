@@ -1,6 +1,7 @@
 #include "Stammdatenfenster.h"
 
 #include "core/Logbuch.h"
+#include "core/Nachschlagen.h"
 #include "core/ui/Formular.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Navigation.h"
@@ -25,18 +26,6 @@ namespace {
 QString bezeichnungOhneDoppelpunkt(const QString& text)
 {
     return text.endsWith(u':') ? text.chopped(1) : text;
-}
-
-// A multi-line field keeps to its column's length.
-void laengeBegrenzen(QPlainTextEdit* feld, int maxLaenge)
-{
-    QObject::connect(feld, &QPlainTextEdit::textChanged, feld, [feld, maxLaenge] {
-        const QString text = feld->toPlainText();
-        if (text.size() <= maxLaenge)
-            return;
-        feld->setPlainText(text.left(maxLaenge));
-        feld->moveCursor(QTextCursor::End);
-    });
 }
 
 bool keinDatensatz(const std::exception& fehler)
@@ -81,7 +70,7 @@ Stammdatenfenster::Stammdatenfenster(
             text->setReadOnly(f.nurLesen);
             text->setFixedHeight(90);
             if (f.maxLaenge > 0)
-                laengeBegrenzen(text, f.maxLaenge);
+                core::LaengeBegrenzen(text, f.maxLaenge);
             w = text;
         } else {
             auto* text = new core::Textfeld(
@@ -162,6 +151,30 @@ void Stammdatenfenster::laden()
 QWidget* Stammdatenfenster::feld(int nummer) const
 {
     return m_felder.value(nummer);
+}
+
+bool Stammdatenfenster::bezeichnungFrei(
+    const QString& tabelle, const QString& schluessel, const QString& spalte, const QString& meldung, bool fokus)
+{
+    QString fehler;
+    bool vorhanden = false;
+    try {
+        vorhanden = core::WertVorhanden(m_umgebung.quelle, tabelle, schluessel, spalte, feldText(1), &fehler);
+    } catch (const std::exception& f) {
+        FehlerMelden(this, f);
+        return false;
+    }
+    if (!fehler.isEmpty()) {
+        core::Meldung::fehler(this, fehler);
+        return false;
+    }
+    if (vorhanden) {
+        core::Meldung::information(this, meldung);
+        if (fokus)
+            feld(1)->setFocus();
+        return false;
+    }
+    return true;
 }
 
 QString Stammdatenfenster::feldText(int nummer) const

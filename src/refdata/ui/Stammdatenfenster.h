@@ -123,6 +123,12 @@ protected:
     virtual bool hinzufuegenPruefen() { return true; }
     virtual bool bearbeitenPruefen() { return true; }
 
+    // Before a save: true when no row of `tabelle` (key `schluessel`) holds field 1's text in
+    // `spalte` (letter case ignored); otherwise shows `meldung`, or the look-up's own error, and
+    // returns false. `fokus` puts the cursor back into field 1 after the message.
+    bool bezeichnungFrei(
+        const QString& tabelle, const QString& schluessel, const QString& spalte, const QString& meldung, bool fokus);
+
     QString feldText(int feld) const;
     void feldSetzen(int feld, const QString& text);
     QWidget* feld(int feld) const;

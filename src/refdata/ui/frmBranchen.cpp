@@ -1,9 +1,5 @@
 #include "frmBranchen.h"
 
-#include "core/Logbuch.h"
-#include "core/Nachschlagen.h"
-#include "core/ui/Meldung.h"
-
 namespace korvella::refdata {
 namespace {
 
@@ -42,24 +38,8 @@ frmBranchen::frmBranchen(const StammdatenUmgebung& umgebung, QWidget* eltern)
 
 bool frmBranchen::frei(const QString& meldung)
 {
-    QString fehler;
-    bool vorhanden = false;
-    try {
-        vorhanden = core::WertVorhanden(umgebung().quelle, QStringLiteral("Branchen"), QStringLiteral("BranchenID"),
-            QStringLiteral("Bezeichnung"), feldText(1), &fehler);
-    } catch (const std::exception& f) {
-        FehlerMelden(this, f);
-        return false;
-    }
-    if (!fehler.isEmpty()) {
-        core::Meldung::fehler(this, fehler);
-        return false;
-    }
-    if (vorhanden) {
-        core::Meldung::information(this, meldung);
-        return false;
-    }
-    return true;
+    return bezeichnungFrei(
+        QStringLiteral("Branchen"), QStringLiteral("BranchenID"), QStringLiteral("Bezeichnung"), meldung, false);
 }
 
 bool frmBranchen::hinzufuegenPruefen()

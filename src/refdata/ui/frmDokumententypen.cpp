@@ -1,8 +1,5 @@
 #include "frmDokumententypen.h"
 
-#include "core/Nachschlagen.h"
-#include "core/ui/Meldung.h"
-
 namespace korvella::refdata {
 namespace {
 
@@ -39,25 +36,8 @@ frmDokumententypen::frmDokumententypen(const StammdatenUmgebung& umgebung, QWidg
 
 bool frmDokumententypen::frei(const QString& meldung)
 {
-    QString fehler;
-    bool vorhanden = false;
-    try {
-        vorhanden = core::WertVorhanden(umgebung().quelle, QStringLiteral("Dokumententypen"),
-            QStringLiteral("DokumententypID"), QStringLiteral("Dokumententyp"), feldText(1), &fehler);
-    } catch (const std::exception& f) {
-        FehlerMelden(this, f);
-        return false;
-    }
-    if (!fehler.isEmpty()) {
-        core::Meldung::fehler(this, fehler);
-        return false;
-    }
-    if (vorhanden) {
-        core::Meldung::information(this, meldung);
-        feld(1)->setFocus();
-        return false;
-    }
-    return true;
+    return bezeichnungFrei(QStringLiteral("Dokumententypen"), QStringLiteral("DokumententypID"),
+        QStringLiteral("Dokumententyp"), meldung, true);
 }
 
 bool frmDokumententypen::hinzufuegenPruefen()
