@@ -82,6 +82,52 @@ int brief(const Argumente& a)
     return 1;
 }
 
+// briefe: the same member letter for several members, in one call of the office program.
+int briefe(const Argumente& a)
+{
+    const qint32 firma = zahl(a, QStringLiteral("firma"), true);
+    if (a.positionen.size() != 1)
+        throw Abbruch(QStringLiteral("Bitte genau eine Vorlage angeben, zum Beispiel Anschreiben.doc."));
+    QList<qint32> mitglieder;
+    for (const QString& teil : a.wert(QStringLiteral("mitglieder")).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint32 n = teil.trimmed().toInt(&ok);
+        if (!ok)
+            throw Abbruch(QStringLiteral("--mitglieder erwartet Mitglieds-IDs, durch Kommas getrennt."));
+        mitglieder << n;
+    }
+    if (mitglieder.isEmpty())
+        throw Abbruch(QStringLiteral("Die Option --mitglieder fehlt."));
+    const QString zielordner = a.wert(QStringLiteral("ordner")).trimmed();
+    if (zielordner.isEmpty())
+        throw Abbruch(QStringLiteral("Die Option --ordner fehlt."));
+
+    const core::Programmordner ordner = core::Programmordner::ermitteln(a.wert(QStringLiteral("datadir")));
+    if (!QFileInfo(ordner.iniPfad()).isFile())
+        throw Abbruch(QStringLiteral("Im Programmordner %1 gibt es keinen Datenbestand (zuerst korvella-admin init).")
+                          .arg(ordner.wurzel()));
+    auto ausgabe = std::make_shared<TerminalAusgabe>();
+    output::BriefUmgebung u
+        = output::StandardBriefUmgebung(ordner, core::Installationseinstellungen(ordner).datenquelle(), ausgabe);
+    u.druckziel = {platform::BerichtDruckziel::Art::PdfOrdner, {}, QFileInfo(zielordner).absoluteFilePath()};
+
+    QList<output::Briefauftrag> auftraege;
+    for (const qint32 m : mitglieder) {
+        output::Briefauftrag b;
+        b.firmenID = firma;
+        b.mitgliederID = m;
+        b.vorlage = a.positionen.first();
+        auftraege << b;
+    }
+    const output::Briefstapel ergebnis = output::BriefeDrucken(u, auftraege);
+    for (const QString& datei : ergebnis.ausgaben)
+        QTextStream(stdout) << "Brief geschrieben: " << QDir::toNativeSeparators(datei) << Qt::endl;
+    if (ergebnis.ohneDaten > 0)
+        QTextStream(stderr) << ergebnis.ohneDaten << " Mitglied(er) ohne Daten; für sie wurde kein Brief erstellt."
+                            << Qt::endl;
+    return ergebnis.fehler || ergebnis.gedruckt == 0 ? 1 : 0;
+}
+
 } // namespace
 
 QList<Befehl> BriefBefehle()
@@ -93,6 +139,10 @@ QList<Befehl> BriefBefehle()
             {QStringLiteral("firma"), QStringLiteral("mitglied"), QStringLiteral("position"), QStringLiteral("dta"),
                 QStringLiteral("stufe"), QStringLiteral("spende"), QStringLiteral("pdf")},
             {}, brief},
+        {QStringLiteral("briefe"),
+            QStringLiteral("briefe VORLAGE --firma F --mitglieder M1,M2,… --ordner ORDNER  schreibt denselben Brief "
+                           "für mehrere Mitglieder als PDF-Dateien in den Ordner (ein Aufruf des Office-Programms)"),
+            {QStringLiteral("firma"), QStringLiteral("mitglieder"), QStringLiteral("ordner")}, {}, briefe},
     };
 }
 

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace korvella::output {
 namespace {
 
@@ -153,6 +155,38 @@ std::optional<QString> vorlageFinden(const BriefUmgebung& u, const QString& vorl
     }
 }
 
+// The template filled with the values as a document in `ordner`, named after the template or
+// `name`. Nothing when the template cannot be found or opened (with its message).
+std::optional<QString> fuellen(const BriefUmgebung& u, const QString& titelVerbindung, const QString& vorlage,
+    const Textmarkenwerte& werte, const QString& ordner, const QString& name = {})
+{
+    const std::optional<QString> pfad = vorlageFinden(u, vorlage, titelVerbindung);
+    if (!pfad)
+        return std::nullopt;
+    try {
+        platform::Dokumentvorlage d(*pfad);
+        for (const auto& [marke, wert] : werte)
+            d.TextmarkeSetzen(marke, wert);
+        const QFileInfo info(*pfad);
+        const QString dokument = QDir(ordner).filePath(
+            name.isEmpty() ? info.fileName() : name + u'.' + info.suffix());
+        d.Speichern(dokument);
+        return dokument;
+    } catch (const platform::VorlagenFehler&) {
+        melden(u, VorlageNichtGeoeffnet(vorlage));
+        return std::nullopt;
+    }
+}
+
+// A failure of the office program in the words of the letters.
+void officeFehlerMelden(const BriefUmgebung& u, const platform::OfficeFehler& f, const QString& titelVerbindung)
+{
+    if (f.art == platform::OfficeFehler::Art::NichtGestartet)
+        melden(u, KeineVerbindungZuWord, titelVerbindung);
+    else
+        melden(u, QStringLiteral("Der Brief konnte nicht gedruckt werden.\n%1").arg(QString::fromStdString(f.what())));
+}
+
 // Steps 2 to 5 shared by the three letters: the office program, the template, its bookmarks,
 // then the print target (or the PDF file).
 bool ausgeben(const BriefUmgebung& u, const QString& titelVerbindung, const QString& vorlage,
@@ -171,19 +205,10 @@ bool ausgeben(const BriefUmgebung& u, const QString& titelVerbindung, const QStr
         }
         dokument = dokumentPfad;
     } else {
-        const std::optional<QString> pfad = vorlageFinden(u, vorlage, titelVerbindung);
-        if (!pfad)
+        const std::optional<QString> gefuellt = fuellen(u, titelVerbindung, vorlage, werte, arbeit.path());
+        if (!gefuellt)
             return false;
-        try {
-            platform::Dokumentvorlage d(*pfad);
-            for (const auto& [name, wert] : werte)
-                d.TextmarkeSetzen(name, wert);
-            dokument = QDir(arbeit.path()).filePath(QFileInfo(*pfad).fileName());
-            d.Speichern(dokument);
-        } catch (const platform::VorlagenFehler&) {
-            melden(u, VorlageNichtGeoeffnet(vorlage));
-            return false;
-        }
+        dokument = *gefuellt;
     }
     try {
         if (u.pdfDatei.isEmpty())
@@ -191,14 +216,37 @@ bool ausgeben(const BriefUmgebung& u, const QString& titelVerbindung, const QStr
         else
             u.office.AlsPdf(dokument, u.pdfDatei);
     } catch (const platform::OfficeFehler& f) {
-        if (f.art == platform::OfficeFehler::Art::NichtGestartet)
-            melden(u, KeineVerbindungZuWord, titelVerbindung);
-        else
-            melden(
-                u, QStringLiteral("Der Brief konnte nicht gedruckt werden.\n%1").arg(QString::fromStdString(f.what())));
+        officeFehlerMelden(u, f, titelVerbindung);
         return false;
     }
     return true;
+}
+
+// The values, template and connection caption of one letter of a batch.
+struct GefuellterAuftrag {
+    std::optional<Textmarkenwerte> werte;
+    QString vorlage;
+    QString titelVerbindung;
+};
+
+QString werteHolenTitel(const Briefauftrag& a)
+{
+    return a.art == Briefauftrag::Art::Brief ? QStringLiteral("Fehler") : QString();
+}
+
+GefuellterAuftrag werteHolen(data::Verbindung& v, const Briefauftrag& a, const QDate& datum)
+{
+    switch (a.art) {
+    case Briefauftrag::Art::Mahnung:
+        return {MahnungTextmarken(v, a.firmenID, a.mitgliederID, a.dtaIndex, datum), MahnungVorlage(a.stufe), {}};
+    case Briefauftrag::Art::Spendenquittung:
+        return {SpendenquittungTextmarken(v, a.firmenID, a.mitgliederID, datum),
+            SpendenquittungVorlage(a.quittungsart), {}};
+    case Briefauftrag::Art::Brief:
+        break;
+    }
+    return {BriefTextmarken(v, a.vorlage, a.firmenID, a.mitgliederID, a.etikett, datum), a.vorlage,
+        QStringLiteral("Fehler")};
 }
 
 } // namespace
@@ -371,6 +419,68 @@ bool SpendenquittungDrucken(const BriefUmgebung& u, int art, qint32 firmenID, qi
     if (!werte)
         return false;
     return ausgeben(u, {}, SpendenquittungVorlage(art), *werte);
+}
+
+Briefstapel BriefeDrucken(const BriefUmgebung& u, const QList<Briefauftrag>& auftraege,
+    const platform::Officebruecke::Fortschritt& fortschritt)
+{
+    Briefstapel ergebnis;
+    if (auftraege.isEmpty())
+        return ergebnis;
+    const int n = static_cast<int>(auftraege.size());
+    const auto melde = [&](int fertig) {
+        if (fortschritt)
+            fortschritt(fertig, 2 * n);
+    };
+    if (!u.office.verfuegbar()) {
+        melden(u, KeineVerbindungZuWord, werteHolenTitel(auftraege.first()));
+        ergebnis.fehler = true;
+        return ergebnis;
+    }
+    QTemporaryDir arbeit;
+    if (!arbeit.isValid()) {
+        melden(u, QStringLiteral("Der Brief konnte nicht gedruckt werden.\nKein temporärer Ordner verfügbar."));
+        ergebnis.fehler = true;
+        return ergebnis;
+    }
+    // Filled one after the other on one connection; the ordinal in the name keeps the letters in
+    // their order and apart when they share a template.
+    QStringList dokumente;
+    {
+        data::Verbindung v(u.quelle);
+        const QDate datum = heute(u);
+        for (int i = 0; i < n; ++i) {
+            const GefuellterAuftrag g = werteHolen(v, auftraege[i], datum);
+            if (!g.werte) {
+                ++ergebnis.ohneDaten;
+            } else {
+                const QString name = QStringLiteral("%1_%2")
+                                         .arg(QFileInfo(g.vorlage).completeBaseName())
+                                         .arg(dokumente.size() + 1, std::max(3, static_cast<int>(QString::number(n).size())),
+                                             10, QLatin1Char('0'));
+                const std::optional<QString> dokument
+                    = fuellen(u, g.titelVerbindung, g.vorlage, *g.werte, arbeit.path(), name);
+                if (!dokument) {
+                    ergebnis.fehler = true;
+                    return ergebnis;
+                }
+                dokumente << *dokument;
+            }
+            melde(i + 1);
+        }
+    }
+    if (dokumente.isEmpty())
+        return ergebnis;
+    try {
+        ergebnis.ausgaben = u.office.Drucken(dokumente, u.druckziel, [&](int fertig, int) { melde(n + fertig); });
+    } catch (const platform::OfficeFehler& f) {
+        officeFehlerMelden(u, f, werteHolenTitel(auftraege.first()));
+        ergebnis.fehler = true;
+        return ergebnis;
+    }
+    ergebnis.gedruckt = static_cast<int>(dokumente.size());
+    melde(2 * n);
+    return ergebnis;
 }
 
 } // namespace korvella::output

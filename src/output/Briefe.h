@@ -89,4 +89,34 @@ bool MahnungDrucken(
     const BriefUmgebung& u, qint32 firmenID, qint32 mitgliederID, qint32 dtaIndex, const QString& stufe);
 bool SpendenquittungDrucken(const BriefUmgebung& u, int art, qint32 firmenID, qint32 mitgliederID);
 
+// One letter of a batch: a member letter or card (`vorlage`, `etikett`), a dunning letter
+// (`dtaIndex`, `stufe`) or a donation receipt (`quittungsart` 1 or 2).
+struct Briefauftrag {
+    enum class Art { Brief, Mahnung, Spendenquittung };
+    Art art = Art::Brief;
+    qint32 firmenID = 0;
+    qint32 mitgliederID = 0;
+    QString vorlage;
+    int etikett = 1;
+    qint32 dtaIndex = 0;
+    QString stufe;
+    int quittungsart = 1;
+};
+
+struct Briefstapel {
+    int gedruckt = 0; // letters handed to the print target
+    int ohneDaten = 0; // letters skipped because their query has no row
+    bool fehler = false; // stopped with a message; then nothing was printed
+    QStringList ausgaben; // per printed letter: the print job or the PDF file written
+};
+
+// Fills the letters in their order and hands them to the print target in one call of the office
+// program, which costs one start of the suite instead of one per letter. A letter without a data
+// row is skipped as the single letter would be; a template that cannot be opened stops the batch
+// before the office program starts, a failing office program stops it with the single letter's
+// message, and a stopped batch reports nothing as printed.
+// The progress counts filling and printing: 2 × the letters in all.
+Briefstapel BriefeDrucken(const BriefUmgebung& u, const QList<Briefauftrag>& auftraege,
+    const platform::Officebruecke::Fortschritt& fortschritt = {});
+
 } // namespace korvella::output

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace korvella::platform {
@@ -34,6 +35,8 @@ public:
     static inline const QString ZeitlimitEinstellung = QStringLiteral("Office/Zeitlimit");
     static inline const QString StandardProgramm = QStringLiteral("soffice");
     static constexpr int StandardZeitlimit = 120;
+    // Extra seconds each further document of a batch adds to the limit of the call.
+    static constexpr int StapelZuschlagSekunden = 10;
 
     explicit Officebruecke(const QString& programm = StandardProgramm, int zeitlimitSekunden = StandardZeitlimit);
     static Officebruecke ausEinstellungen(const core::Programmordner& ordner);
@@ -52,9 +55,21 @@ public:
     // Throws OfficeFehler; a printer that is not set up fails before the suite starts.
     QString Drucken(const QString& dokument, const BerichtDruckziel& ziel) const;
 
+    // Documents done so far out of all of them, reported while one call works through several.
+    using Fortschritt = std::function<void(int fertig, int gesamt)>;
+
+    // Several documents with one start of the suite, which costs seconds each time: the documents
+    // must have different base names. AlsPdf writes document i to pdfs[i]; Drucken returns what the
+    // single call returns, per document in order. Throws OfficeFehler; nothing is half reported:
+    // after a failure no result of the batch is claimed.
+    void AlsPdf(const QStringList& dokumente, const QStringList& pdfs, const Fortschritt& fortschritt = {}) const;
+    QStringList Drucken(
+        const QStringList& dokumente, const BerichtDruckziel& ziel, const Fortschritt& fortschritt = {}) const;
+
 private:
-    void ausfuehren(const QStringList& argumente) const;
-    QString inOrdnerUmwandeln(const QString& dokument, const QString& format, const QString& endung) const;
+    void ausfuehren(const QStringList& argumente, int dokumente = 1, const Fortschritt& fortschritt = {}) const;
+    QStringList inOrdnerUmwandeln(const QStringList& dokumente, const QString& format, const QString& endung,
+        const Fortschritt& fortschritt = {}) const;
 
     QString m_programm;
     int m_zeitlimit;

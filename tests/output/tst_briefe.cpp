@@ -10,6 +10,7 @@
 #include "data/Verbindung.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+
+#include <algorithm>
 
 using namespace korvella;
 using output::BriefMeldung;
@@ -90,6 +93,7 @@ private Q_SLOTS:
     void reihenfolgeDerPruefungen();
     void druckzielUndAlteVorlage();
     void echteBriefeAlsPdf();
+    void stapelInEinemAufruf();
     void absenderAusDemVerband();
     void vorlageOhneNeueTextmarken();
 };
@@ -384,7 +388,111 @@ void TestBriefe::echteBriefeAlsPdf()
     QVERIFY2(text.contains(QStringLiteral("Bestätigung über Geldzuwendungen")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral(", 13.12.2026")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Mitgliedsbeitrag handelt")));
+
+    // Two letters of a batch: one start of the suite, one PDF each, in order.
+    output::Briefauftrag erster;
+    erster.firmenID = firma;
+    erster.mitgliederID = m;
+    erster.vorlage = QStringLiteral("Anschreiben.doc");
+    output::Briefauftrag zweiter = erster;
+    zweiter.art = output::Briefauftrag::Art::Mahnung;
+    zweiter.dtaIndex = dta;
+    zweiter.stufe = QStringLiteral("Stufe 2");
+    e.u.druckziel = {platform::BerichtDruckziel::Art::PdfOrdner, {}, dir.filePath(QStringLiteral("stapel"))};
+    const output::Briefstapel stapel = output::BriefeDrucken(e.u, {erster, zweiter});
+    QCOMPARE(stapel.gedruckt, 2);
+    QVERIFY2(pdfText(stapel.ausgaben.value(0)).contains(QStringLiteral("Willkommen als Mitglied")),
+        qPrintable(stapel.ausgaben.join(u' ')));
+    QVERIFY(pdfText(stapel.ausgaben.value(1)).contains(QStringLiteral("2. Mahnung")));
     QVERIFY(e.protokoll->meldungen.isEmpty());
+}
+
+// A batch of letters costs one start of the office program: letters in their order, a member
+// without data skipped, progress up to the end; a template that cannot be opened stops the batch
+// before the office program starts.
+void TestBriefe::stapelInEinemAufruf()
+{
+    test::TestDatenbank db(demo());
+    data::Verbindung v = db.verbindung();
+    const qint32 firma
+        = static_cast<qint32>(wert(v, QStringLiteral("SELECT MIN(FirmenID) FROM FirmenstammExtern")).alsGanzzahl());
+    const data::Ergebnis lauf
+        = v.Abfragen(QStringLiteral("SELECT DTAIndex, MitgliederID FROM tblDaten ORDER BY DTAIndex"));
+    const qint32 dta = static_cast<qint32>(lauf.zeilen.front()[0].alsGanzzahl());
+    const qint32 gemahnt = static_cast<qint32>(lauf.zeilen.front()[1].alsGanzzahl());
+    const data::Ergebnis ids = v.Abfragen(
+        QStringLiteral("SELECT MitgliederID FROM Mitgliederstamm WHERE MitgliederID <> :m ORDER BY MitgliederID"),
+        {{QStringLiteral("m"), gemahnt}});
+    const qint32 a = static_cast<qint32>(ids.zeilen[0][0].alsGanzzahl());
+    const qint32 b = static_cast<qint32>(ids.zeilen[1][0].alsGanzzahl());
+    v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET Name = 'Erster', Vorname = NULL WHERE MitgliederID = :m"),
+        {{QStringLiteral("m"), b}});
+    v.Ausfuehren(QStringLiteral("UPDATE Mitgliederstamm SET Name = 'Zweiter', Vorname = NULL WHERE MitgliederID = :m"),
+        {{QStringLiteral("m"), a}});
+
+    // The stand-in office notes every start.
+    QTemporaryDir dir;
+    const QString starts = dir.filePath(QStringLiteral("starts"));
+    const QString kopierend = test::kopierendesOffice(dir);
+    const QString office = dir.filePath(QStringLiteral("zaehlendes-office"));
+    {
+        QFile f(office);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho start >> '%1'\nexec '%2' \"$@\"\n").arg(starts, kopierend).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Umgebung e(db, office, {});
+    e.u.druckziel = {platform::BerichtDruckziel::Art::PdfOrdner, {}, dir.filePath(QStringLiteral("pdf"))};
+
+    const auto brief = [&](qint32 m) {
+        output::Briefauftrag x;
+        x.firmenID = firma;
+        x.mitgliederID = m;
+        x.vorlage = QStringLiteral("Anschreiben.doc");
+        return x;
+    };
+    output::Briefauftrag mahnung;
+    mahnung.art = output::Briefauftrag::Art::Mahnung;
+    mahnung.firmenID = firma;
+    mahnung.mitgliederID = gemahnt;
+    mahnung.dtaIndex = dta;
+    mahnung.stufe = QStringLiteral("Stufe 1");
+
+    QList<int> fortschritt;
+    const output::Briefstapel s = output::BriefeDrucken(e.u, {brief(b), brief(99999999), mahnung, brief(a)},
+        [&](int fertig, int gesamt) {
+            QCOMPARE(gesamt, 8);
+            fortschritt << fertig;
+        });
+    QVERIFY(!s.fehler);
+    QCOMPARE(s.gedruckt, 3);
+    QCOMPARE(s.ohneDaten, 1);
+    QVERIFY(e.protokoll->meldungen.isEmpty());
+    QFile zaehler(starts);
+    QVERIFY(zaehler.open(QIODevice::ReadOnly));
+    QCOMPARE(zaehler.readAll().count("start"), 1);
+    QVERIFY(std::is_sorted(fortschritt.begin(), fortschritt.end()));
+    QCOMPARE(fortschritt.last(), 8);
+
+    QCOMPARE(s.ausgaben.size(), 3);
+    QVERIFY2(QFileInfo(s.ausgaben[0]).fileName().startsWith(QLatin1String("Anschreiben_001_")), qPrintable(s.ausgaben[0]));
+    QVERIFY(QFileInfo(s.ausgaben[1]).fileName().startsWith(QLatin1String("Mahnung_Stufe1_002_")));
+    QVERIFY(QFileInfo(s.ausgaben[2]).fileName().startsWith(QLatin1String("Anschreiben_003_")));
+    QCOMPARE(platform::Dokumentvorlage(s.ausgaben[0]).TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Erster"));
+    QCOMPARE(platform::Dokumentvorlage(s.ausgaben[2]).TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Zweiter"));
+
+    // A missing template: its message, no office start, nothing printed.
+    output::Briefauftrag fehlt = brief(a);
+    fehlt.vorlage = QStringLiteral("GibtEsNicht.docx");
+    const output::Briefstapel f = output::BriefeDrucken(e.u, {brief(b), fehlt});
+    QVERIFY(f.fehler);
+    QCOMPARE(f.gedruckt, 0);
+    QVERIFY(f.ausgaben.isEmpty());
+    const QList<BriefMeldung> erwartet{{output::VorlageNichtGeoeffnet(QStringLiteral("GibtEsNicht.docx")), {}}};
+    QCOMPARE(e.protokoll->meldungen, erwartet);
+    zaehler.seek(0);
+    QCOMPARE(zaehler.readAll().count("start"), 1);
 }
 
 namespace {

@@ -10,9 +10,17 @@ QString kopierendesOffice(const QTemporaryDir& dir)
     QFile f(pfad);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    f.write("#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) shift; out=\"$1\";; --convert-to) shift; "
-            "ext=\"${1%%:*}\";; esac; last=\"$1\"; shift; done\nb=$(basename \"$last\"); cp \"$last\" "
-            "\"$out/${b%.*}.$ext\"\n");
+    f.write("#!/bin/sh\n"
+            "while [ $# -gt 0 ]; do\n"
+            "  case \"$1\" in\n"
+            "    --outdir) shift; out=\"$1\";;\n"
+            "    --convert-to) shift; ext=\"${1%%:*}\";;\n"
+            "    -*) ;;\n"
+            "    *) b=$(basename \"$1\"); cp \"$1\" \"$out/${b%.*}.$ext\" || exit 1;\n"
+            "       echo \"convert $1 -> $out/${b%.*}.$ext\";;\n"
+            "  esac\n"
+            "  shift\n"
+            "done\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return pfad;
