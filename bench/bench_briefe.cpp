@@ -9,6 +9,7 @@
 #include "admin/Datenbestand.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 #include "output/Briefe.h"
 #include "platform/Officebruecke.h"
 
@@ -82,16 +83,20 @@ int main(int argc, char** argv)
         const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
         admin::InitOptionen optionen;
         optionen.demo = true;
+        optionen.beispieldaten = demo::DemoDatenAnlegen;
         admin::DatenbestandAnlegen(ordner, optionen);
         const data::Datenquelle quelle = core::Installationseinstellungen(ordner).datenquelle();
 
         QList<output::Briefauftrag> auftraege;
         {
             data::Verbindung v(quelle);
+            // The letters are written for the first association, as the tests do.
             const data::Ergebnis e = v.Abfragen(QStringLiteral(
-                "SELECT FirmenID, MitgliederID FROM Mitgliederstamm ORDER BY MitgliederID LIMIT :n"),
-                {{QStringLiteral("n"), anzahl}});
+                "SELECT (SELECT MIN(FirmenID) FROM FirmenstammExtern), MitgliederID FROM Mitgliederstamm "
+                "ORDER BY MitgliederID"));
             for (const auto& z : e.zeilen) {
+                if (auftraege.size() == anzahl)
+                    break;
                 output::Briefauftrag a;
                 a.firmenID = static_cast<qint32>(z[0].alsGanzzahl());
                 a.mitgliederID = static_cast<qint32>(z[1].alsGanzzahl());
@@ -112,8 +117,9 @@ int main(int argc, char** argv)
             const QString kopie = temp.filePath(QStringLiteral("kopie"));
             QFile f(kopie);
             f.open(QIODevice::WriteOnly);
-            f.write("#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) shift; out=\"$1\";; -*|pdf:*) ;; "
-                    "*) b=$(basename \"$1\"); cp \"$1\" \"$out/${b%.*}.pdf\"; echo \"convert $1\";; esac; shift; done\n");
+            f.write(
+                "#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in --outdir) shift; out=\"$1\";; -*|pdf:*) ;; "
+                "*) b=$(basename \"$1\"); cp \"$1\" \"$out/${b%.*}.pdf\"; echo \"convert $1\";; esac; shift; done\n");
             f.close();
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             output::BriefUmgebung k = u;
@@ -123,7 +129,8 @@ int main(int argc, char** argv)
                 throw std::runtime_error("Die Briefe konnten nicht gefüllt werden.");
         }
         QStringList dokumente;
-        for (const QString& name : QDir(gefuellt.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+        for (const QString& name :
+            QDir(gefuellt.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
             const QString docx = gefuellt.filePath(name.chopped(4) + QStringLiteral(".docx"));
             QFile::rename(gefuellt.filePath(name), docx);
             dokumente << docx;
@@ -147,8 +154,9 @@ int main(int argc, char** argv)
                     throw std::runtime_error("Nicht alle Briefe wurden gedruckt.");
                 stapel.push_back(static_cast<double>(uhr.nsecsElapsed()) / 1e9);
             };
-            const auto messeBoden
-                = [&] { boden.push_back(officeDirekt(dokumente, profil.path(), temp.filePath(QStringLiteral("boden")))); };
+            const auto messeBoden = [&] {
+                boden.push_back(officeDirekt(dokumente, profil.path(), temp.filePath(QStringLiteral("boden"))));
+            };
             if (r % 2 == 0) {
                 messeStapel();
                 messeBoden();
@@ -163,8 +171,8 @@ int main(int argc, char** argv)
             boden);
         std::sort(stapel.begin(), stapel.end());
         std::sort(boden.begin(), boden.end());
-        ausgeben(QStringLiteral("Verhältnis der Mediane: %1").arg(stapel[stapel.size() / 2] / boden[boden.size() / 2], 0,
-            'f', 2));
+        ausgeben(QStringLiteral("Verhältnis der Mediane: %1")
+                     .arg(stapel[stapel.size() / 2] / boden[boden.size() / 2], 0, 'f', 2));
 
         // Before: one office start per letter.
         constexpr int einzeln = 3;

@@ -168,8 +168,7 @@ std::optional<QString> fuellen(const BriefUmgebung& u, const QString& titelVerbi
         for (const auto& [marke, wert] : werte)
             d.TextmarkeSetzen(marke, wert);
         const QFileInfo info(*pfad);
-        const QString dokument = QDir(ordner).filePath(
-            name.isEmpty() ? info.fileName() : name + u'.' + info.suffix());
+        const QString dokument = QDir(ordner).filePath(name.isEmpty() ? info.fileName() : name + u'.' + info.suffix());
         d.Speichern(dokument);
         return dokument;
     } catch (const platform::VorlagenFehler&) {
@@ -240,8 +239,8 @@ GefuellterAuftrag werteHolen(data::Verbindung& v, const Briefauftrag& a, const Q
     case Briefauftrag::Art::Mahnung:
         return {MahnungTextmarken(v, a.firmenID, a.mitgliederID, a.dtaIndex, datum), MahnungVorlage(a.stufe), {}};
     case Briefauftrag::Art::Spendenquittung:
-        return {SpendenquittungTextmarken(v, a.firmenID, a.mitgliederID, datum),
-            SpendenquittungVorlage(a.quittungsart), {}};
+        return {SpendenquittungTextmarken(v, a.firmenID, a.mitgliederID, datum), SpendenquittungVorlage(a.quittungsart),
+            {}};
     case Briefauftrag::Art::Brief:
         break;
     }
@@ -454,10 +453,11 @@ Briefstapel BriefeDrucken(const BriefUmgebung& u, const QList<Briefauftrag>& auf
             if (!g.werte) {
                 ++ergebnis.ohneDaten;
             } else {
-                const QString name = QStringLiteral("%1_%2")
-                                         .arg(QFileInfo(g.vorlage).completeBaseName())
-                                         .arg(dokumente.size() + 1, std::max(3, static_cast<int>(QString::number(n).size())),
-                                             10, QLatin1Char('0'));
+                const QString name
+                    = QStringLiteral("%1_%2")
+                          .arg(QFileInfo(g.vorlage).completeBaseName())
+                          .arg(dokumente.size() + 1, std::max(3, static_cast<int>(QString::number(n).size())), 10,
+                              QLatin1Char('0'));
                 const std::optional<QString> dokument
                     = fuellen(u, g.titelVerbindung, g.vorlage, *g.werte, arbeit.path(), name);
                 if (!dokument) {

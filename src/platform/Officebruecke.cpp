@@ -152,8 +152,8 @@ QStringList Officebruecke::inOrdnerUmwandeln(
     for (const QString& dokument : dokumente) {
         const QFileInfo info(dokument);
         if (!info.isFile())
-            throw OfficeFehler(
-                OfficeFehler::Art::Fehlgeschlagen, QStringLiteral("Das Dokument %1 gibt es nicht.").arg(info.fileName()));
+            throw OfficeFehler(OfficeFehler::Art::Fehlgeschlagen,
+                QStringLiteral("Das Dokument %1 gibt es nicht.").arg(info.fileName()));
         // The suite names each result after its document, so two equal base names would collide.
         if (namen.contains(info.completeBaseName()))
             throw OfficeFehler(OfficeFehler::Art::Fehlgeschlagen,
@@ -172,8 +172,7 @@ QStringList Officebruecke::inOrdnerUmwandeln(
         static_cast<int>(pfade.size()), fortschritt);
     QStringList ergebnisse;
     for (const QString& dokument : pfade) {
-        const QString ergebnis
-            = QDir(ausgabe->path()).filePath(QFileInfo(dokument).completeBaseName() + u'.' + endung);
+        const QString ergebnis = QDir(ausgabe->path()).filePath(QFileInfo(dokument).completeBaseName() + u'.' + endung);
         if (!QFileInfo(ergebnis).isFile())
             throw OfficeFehler(OfficeFehler::Art::Fehlgeschlagen,
                 QStringLiteral("Das Office-Programm konnte %1 nicht umwandeln.").arg(QFileInfo(dokument).fileName()));
@@ -191,9 +190,8 @@ void verschieben(const QStringList& von, const QStringList& nach)
 {
     if (von.isEmpty())
         return;
-    const auto aufraeumen = qScopeGuard([ordner = QFileInfo(von.first()).absolutePath()] {
-        QDir(ordner).removeRecursively();
-    });
+    const auto aufraeumen
+        = qScopeGuard([ordner = QFileInfo(von.first()).absolutePath()] { QDir(ordner).removeRecursively(); });
     for (qsizetype i = 0; i < von.size(); ++i) {
         QFile::remove(nach[i]);
         if (!QFile::rename(von[i], nach[i]) && !QFile::copy(von[i], nach[i]))
@@ -209,8 +207,9 @@ QString freierPdfName(const QString& ordner, const QString& dokument, const QStr
     basis.replace(QRegularExpression(QStringLiteral("[^\\w-]"), QRegularExpression::UseUnicodePropertiesOption),
         QStringLiteral("_"));
     for (int versuch = 0;; ++versuch) {
-        const QString pfad = QDir(ordner).filePath(
-            QStringLiteral("%1_%2%3.pdf").arg(basis, stempel, versuch ? QStringLiteral("-%1").arg(versuch) : QString()));
+        const QString pfad
+            = QDir(ordner).filePath(QStringLiteral("%1_%2%3.pdf")
+                                        .arg(basis, stempel, versuch ? QStringLiteral("-%1").arg(versuch) : QString()));
         if (!QFileInfo::exists(pfad) && !vergeben.contains(pfad)) {
             vergeben.insert(pfad);
             return pfad;
@@ -229,7 +228,8 @@ void Officebruecke::AlsPdf(const QStringList& dokumente, const QStringList& pdfs
 {
     if (dokumente.size() != pdfs.size())
         throw std::invalid_argument("AlsPdf: one PDF path per document");
-    verschieben(inOrdnerUmwandeln(dokumente, QStringLiteral("pdf:writer_pdf_Export"), QStringLiteral("pdf"), fortschritt),
+    verschieben(
+        inOrdnerUmwandeln(dokumente, QStringLiteral("pdf:writer_pdf_Export"), QStringLiteral("pdf"), fortschritt),
         pdfs);
 }
 
@@ -277,8 +277,8 @@ QStringList Officebruecke::Drucken(
         pfade << QFileInfo(dokument).absoluteFilePath();
         auftraege << QStringLiteral("%1: %2").arg(info.printerName(), QFileInfo(dokument).fileName());
     }
-    ausfuehren(QStringList{QStringLiteral("--pt"), info.printerName()} + pfade, static_cast<int>(pfade.size()),
-        fortschritt);
+    ausfuehren(
+        QStringList{QStringLiteral("--pt"), info.printerName()} + pfade, static_cast<int>(pfade.size()), fortschritt);
     return auftraege;
 }
 

@@ -10,8 +10,8 @@
 #include "data/Verbindung.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -460,11 +460,11 @@ void TestBriefe::stapelInEinemAufruf()
     mahnung.stufe = QStringLiteral("Stufe 1");
 
     QList<int> fortschritt;
-    const output::Briefstapel s = output::BriefeDrucken(e.u, {brief(b), brief(99999999), mahnung, brief(a)},
-        [&](int fertig, int gesamt) {
-            QCOMPARE(gesamt, 8);
-            fortschritt << fertig;
-        });
+    const output::Briefstapel s
+        = output::BriefeDrucken(e.u, {brief(b), brief(99999999), mahnung, brief(a)}, [&](int fertig, int gesamt) {
+              QCOMPARE(gesamt, 8);
+              fortschritt << fertig;
+          });
     QVERIFY(!s.fehler);
     QCOMPARE(s.gedruckt, 3);
     QCOMPARE(s.ohneDaten, 1);
@@ -476,11 +476,14 @@ void TestBriefe::stapelInEinemAufruf()
     QCOMPARE(fortschritt.last(), 8);
 
     QCOMPARE(s.ausgaben.size(), 3);
-    QVERIFY2(QFileInfo(s.ausgaben[0]).fileName().startsWith(QLatin1String("Anschreiben_001_")), qPrintable(s.ausgaben[0]));
+    QVERIFY2(
+        QFileInfo(s.ausgaben[0]).fileName().startsWith(QLatin1String("Anschreiben_001_")), qPrintable(s.ausgaben[0]));
     QVERIFY(QFileInfo(s.ausgaben[1]).fileName().startsWith(QLatin1String("Mahnung_Stufe1_002_")));
     QVERIFY(QFileInfo(s.ausgaben[2]).fileName().startsWith(QLatin1String("Anschreiben_003_")));
-    QCOMPARE(platform::Dokumentvorlage(s.ausgaben[0]).TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Erster"));
-    QCOMPARE(platform::Dokumentvorlage(s.ausgaben[2]).TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Zweiter"));
+    QCOMPARE(
+        platform::Dokumentvorlage(s.ausgaben[0]).TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Erster"));
+    QCOMPARE(
+        platform::Dokumentvorlage(s.ausgaben[2]).TextmarkeText(QStringLiteral("Tm_Name")), QStringLiteral("Zweiter"));
 
     // A missing template: its message, no office start, nothing printed.
     output::Briefauftrag fehlt = brief(a);
