@@ -155,9 +155,10 @@ core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const Q
     core::Formularseite stamm;
     stamm.titel = QStringLiteral("Stammdaten");
     stamm.name = QStringLiteral("pgStammdaten");
-    // The postcode comes last so that its empty row ends the column once it sits beside the country.
+    // The postcode, the block date and the previous year's rate come last in their columns: once
+    // they sit beside the field they belong to, their empty rows end the column.
     stamm.felder = {anrede, name, strasse, region, land, ort, postfach, branche, plz, telefon, telefax, email, internet,
-        steuer, ust, sperre, datumSperre, provJahr, provVorjahr, kalender};
+        steuer, ust, sperre, provJahr, kalender, datumSperre, provVorjahr};
     core::Formularseite bank;
     bank.titel = QStringLiteral("Bankinformationen");
     bank.name = QStringLiteral("pgBankinformationen");
@@ -244,6 +245,9 @@ frmFirmen::frmFirmen(FirmenUmgebung umgebung, QWidget* eltern)
         rate->setFixedWidth(60);
     }
     nebeneinander(m_formular.feld(txt(15)), {m_formular.feld(txt(16))});
+    QWidget* nummer = m_formular.feld(FirmenNr);
+    nummer->setFixedWidth(100);
+    nummer->parentWidget()->layout()->setAlignment(nummer, Qt::AlignLeft);
     auto* bemerkung = qobject_cast<QPlainTextEdit*>(m_formular.feld(Bemerkung));
     bemerkung->setMinimumHeight(300);
     bemerkung->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -307,10 +311,15 @@ frmFirmen::frmFirmen(FirmenUmgebung umgebung, QWidget* eltern)
 
     // Tab order: the moved controls keep their place after the field they stand beside.
     QWidget::setTabOrder(land, m_plz);
-    QWidget::setTabOrder(m_plz, m_formular.feld(txt(7)));
+    QWidget::setTabOrder(m_plz, m_ort);
     QWidget::setTabOrder(m_ort, einlesen);
     QWidget::setTabOrder(einlesen, karte);
     QWidget::setTabOrder(karte, m_formular.feld(txt(7)));
+    QWidget::setTabOrder(m_formular.feld(Sperre), datumSperre);
+    QWidget::setTabOrder(datumSperre, m_formular.feld(txt(15)));
+    QWidget::setTabOrder(m_formular.feld(txt(15)), m_formular.feld(txt(16)));
+    QWidget::setTabOrder(m_formular.feld(txt(16)), m_formular.feld(QStringLiteral("cmbKalender")));
+    QWidget::setTabOrder(m_formular.feld(QStringLiteral("cmbKalender")), m_formular.feld(GlaeubigerId));
 
     connect(m_leiste.ausfuehren, &QPushButton::clicked, this, &frmFirmen::ausfuehren);
     connect(einlesen, &QPushButton::clicked, this, &frmFirmen::plzOrtLaden);
