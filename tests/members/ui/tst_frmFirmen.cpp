@@ -231,8 +231,19 @@ void TestFrmFirmen::neuerVerbandNaechsteNummer()
     setzen(&f, QStringLiteral("cmbAnrede"), QStringLiteral("3"));
     setzen(&f, QStringLiteral("cmbBranche"), QStringLiteral("1"));
     setzen(&f, QStringLiteral("txt(2)"), QStringLiteral("Domplatz 2"));
-    setzen(&f, QStringLiteral("cmbPLZ"), QStringLiteral("48143"));
-    setzen(&f, QStringLiteral("cmbORT"), QStringLiteral("Münster"));
+    // A town brings its postcode while the postcode is empty; a postcode always brings its town.
+    auto* plz = kind<QComboBox>(&f, QStringLiteral("cmbPLZ"));
+    auto* ort = kind<QComboBox>(&f, QStringLiteral("cmbORT"));
+    ort->setEditText(QStringLiteral("Hamburg"));
+    Q_EMIT ort->lineEdit()->editingFinished();
+    QCOMPARE(plz->currentText(), QStringLiteral("20095"));
+    plz->setEditText(QStringLiteral("48143"));
+    Q_EMIT plz->lineEdit()->editingFinished();
+    QCOMPARE(ort->currentText(), QStringLiteral("Münster"));
+    ort->setEditText(QStringLiteral("Hamburg"));
+    Q_EMIT ort->lineEdit()->editingFinished();
+    QCOMPARE(plz->currentText(), QStringLiteral("48143"));
+    ort->setEditText(QStringLiteral("Münster"));
     setzen(&f, QStringLiteral("txt(8)"), QStringLiteral("0251 4711"));
     setzen(&f, QStringLiteral("txt(13)"), QStringLiteral("DE987654321"));
     setzen(&f, QStringLiteral("txt(15)"), QStringLiteral("2.5"));
