@@ -6,6 +6,8 @@
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "members/ui/frmAusweisDruck.h"
+#include "members/ui/frmFirmen.h"
+#include "members/ui/frmFirmenstammBanken.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -151,6 +153,27 @@ void StandardfensterEintragen(Fensterregister& r)
                     qint32(a.nummern.value(0)), qint32(a.nummern.value(1)));
                 return true;
             }});
+
+    // Companies: the kind in nummern 0; the bank accounts with the flag and the company in nummern 0 and 1.
+    r.eintragen(QStringLiteral("frmFirmen"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmFirmen({u.quelle, u.anmeldung.Anwender});
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmFirmen*>(f)->Aufruf(a.modus, int(a.nummern.value(0)));
+                return true;
+            },
+            FesterRahmen, Fensterregister::Oeffnung::Erneut});
+    r.eintragen(QStringLiteral("frmFirmenstammBanken"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmFirmenstammBanken({u.quelle, u.anmeldung.Anwender});
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmFirmenstammBanken*>(f)->Aufruf(
+                    a.nummern.value(0) != 0, qint32(a.nummern.value(1)));
+                return true;
+            },
+            FesterRahmen, Fensterregister::Oeffnung::Erneut});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {

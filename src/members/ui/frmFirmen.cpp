@@ -1,0 +1,625 @@
+#include "frmFirmen.h"
+
+#include "frmFirmenstammBanken.h"
+
+#include "members/FirmaKonten.h"
+
+#include "core/Listenfueller.h"
+#include "core/Logbuch.h"
+#include "core/Nachschlagen.h"
+#include "core/ui/Auswahlfeld.h"
+#include "core/ui/Datumsfelder.h"
+#include "core/ui/Fensteroeffner.h"
+#include "core/ui/Formular.h"
+#include "core/ui/Funktionsleiste.h"
+#include "core/ui/ListeSortieren.h"
+#include "core/ui/Meldung.h"
+#include "core/ui/Navigation.h"
+#include "core/ui/Pflichtfelder.h"
+#include "core/ui/Statusleiste.h"
+#include "core/ui/Textfeld.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace korvella::members {
+namespace {
+
+const QString Erstellen = QStringLiteral("Erstellen");
+const QString Bearbeiten = QStringLiteral("Bearbeiten");
+const QString FirmenNr = QStringLiteral("txtFirmenNr");
+const QString Anrede = QStringLiteral("cmbAnrede");
+const QString Branche = QStringLiteral("cmbBranche");
+const QString Plz = QStringLiteral("cmbPLZ");
+const QString Ort = QStringLiteral("cmbORT");
+const QString Sperre = QStringLiteral("chkSperre");
+const QString DatumSperre = QStringLiteral("txtDatumSperre");
+const QString GlaeubigerId = QStringLiteral("txt(18)");
+const QString Bemerkung = QStringLiteral("txtBemerkung");
+const QString Logofilter = QStringLiteral("Bitmaps (*.bmp);;Gif (*.gif *.dib);;Metafile (*wmf *.emf);;"
+                                          "Jpg-Dateien (*.jpg *.jpeg);;Symbole (*.ico *.cur)");
+constexpr QSize Bildgroesse(360, 240);
+
+QString txt(int i)
+{
+    return QStringLiteral("txt(%1)").arg(i);
+}
+
+core::Formularfeld feld(const QString& name, const QString& beschriftung, const QString& spalte, int rasterspalte,
+    core::Steuerart art = core::Steuerart::Text)
+{
+    core::Formularfeld f;
+    f.name = name;
+    f.beschriftung = beschriftung;
+    f.spalte = spalte;
+    f.rasterspalte = rasterspalte;
+    f.art = art;
+    return f;
+}
+
+core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const QString& anwender)
+{
+    core::Formularfeld nummer = feld(FirmenNr, QStringLiteral("Verband"), QStringLiteral("FirmenID"), 0);
+    nummer.hinweis = QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)");
+    nummer.nurLesen = true;
+
+    core::Formularfeld anrede
+        = feld(Anrede, QStringLiteral("Anrede"), QStringLiteral("AnredeID"), 0, core::Steuerart::Auswahl);
+    anrede.pflicht = true;
+    anrede.zahl = true;
+    anrede.freierText = false;
+    anrede.liste = [quelle, anwender] { return core::AnredenAnzeigen(quelle, anwender); };
+    core::Formularfeld name = feld(txt(1), QStringLiteral("Name"), QStringLiteral("Name"), 0);
+    name.pflicht = true;
+    name.maxLaenge = 255;
+    core::Formularfeld strasse = feld(txt(2), QStringLiteral("Strasse"), QStringLiteral("Strasse"), 0);
+    strasse.pflicht = true;
+    strasse.maxLaenge = 100;
+    core::Formularfeld region = feld(txt(3), QStringLiteral("Region"), QStringLiteral("Region"), 0);
+    region.maxLaenge = 100;
+    core::Formularfeld land = feld(txt(5), QStringLiteral("Land / PLZ"), QStringLiteral("Land"), 0);
+    land.maxLaenge = 2;
+    land.leer = QStringLiteral("DE");
+    core::Formularfeld plz = feld(Plz, QString(), QStringLiteral("plz"), 0, core::Steuerart::Auswahl);
+    plz.pflicht = true;
+    core::Formularfeld ort = feld(Ort, QStringLiteral("Ort"), QStringLiteral("Ort"), 0, core::Steuerart::Auswahl);
+    ort.pflicht = true;
+    core::Formularfeld postfach = feld(txt(7), QStringLiteral("Postfach"), QStringLiteral("Postfach"), 0);
+    postfach.maxLaenge = 50;
+    core::Formularfeld branche
+        = feld(Branche, QStringLiteral("Branche"), QStringLiteral("BranchenID"), 0, core::Steuerart::Auswahl);
+    branche.hinweis = QStringLiteral("Zu welcher Branche gehört Ihre Tätigkeit?");
+    branche.pflicht = true;
+    branche.zahl = true;
+    branche.freierText = false;
+    branche.liste = [quelle] { return core::BranchenAnzeigen(quelle); };
+
+    core::Formularfeld telefon = feld(txt(8), QStringLiteral("Telefon"), QStringLiteral("Telefon"), 1);
+    telefon.pflicht = true;
+    telefon.maxLaenge = 50;
+    core::Formularfeld telefax = feld(txt(9), QStringLiteral("Telefax"), QStringLiteral("Telefax"), 1);
+    telefax.maxLaenge = 50;
+    core::Formularfeld email = feld(txt(10), QStringLiteral("EMail"), QStringLiteral("Email"), 1);
+    email.maxLaenge = 255;
+    core::Formularfeld internet = feld(txt(11), QStringLiteral("Internet"), QStringLiteral("Internet"), 1);
+    internet.maxLaenge = 255;
+    internet.leer = QStringLiteral("http://");
+    core::Formularfeld steuer = feld(txt(12), QStringLiteral("Steuer-Nr"), QStringLiteral("SteuerNr"), 1);
+    steuer.maxLaenge = 50;
+    core::Formularfeld ust = feld(txt(13), QStringLiteral("Ust-Nr"), QStringLiteral("UStNr"), 1);
+    ust.pflicht = true;
+    ust.maxLaenge = 50;
+    core::Formularfeld sperre
+        = feld(Sperre, QStringLiteral("Sperre"), QStringLiteral("SperreJN"), 1, core::Steuerart::Kontrollkaestchen);
+    sperre.leer = QStringLiteral("0");
+    core::Formularfeld datumSperre
+        = feld(DatumSperre, QString(), QStringLiteral("DatumSperre"), 1, core::Steuerart::Datum);
+    datumSperre.hinweis = QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)");
+    core::Formularfeld provJahr = feld(txt(15), QStringLiteral("Provision: (Akt.Jahr / Vorjahr) in %"),
+        QStringLiteral("ProvJahr"), 1, core::Steuerart::Betrag);
+    provJahr.maxLaenge = 5;
+    provJahr.leer = ProvisionVorgabe;
+    provJahr.anzeigen = ProvisionAnzeigen;
+    core::Formularfeld provVorjahr
+        = feld(txt(16), QString(), QStringLiteral("ProvVorjahr"), 1, core::Steuerart::Betrag);
+    provVorjahr.maxLaenge = 5;
+    provVorjahr.leer = ProvisionVorgabe;
+    provVorjahr.anzeigen = ProvisionAnzeigen;
+    core::Formularfeld kalender = feld(QStringLiteral("cmbKalender"), QStringLiteral("Kalender"),
+        QStringLiteral("KalenderID"), 1, core::Steuerart::Auswahl);
+    kalender.hinweis = QStringLiteral("Wählen Sie den Standardkalender für Rechnungsfälligkeiten");
+    kalender.zahl = true;
+    kalender.freierText = false;
+    kalender.liste = [quelle, anwender] { return core::KalenderAnzeigen(quelle, anwender); };
+
+    core::Formularfeld sepa = feld(GlaeubigerId, QStringLiteral("SEPA Gläubiger-ID"), QStringLiteral("SepaID"), 0);
+    sepa.hinweis = QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank");
+    sepa.maxLaenge = 35;
+
+    core::Formularfeld bemerkung
+        = feld(Bemerkung, QString(), QStringLiteral("Bemerkungen"), 0, core::Steuerart::Mehrzeilig);
+
+    core::Formularseite stamm;
+    stamm.titel = QStringLiteral("Stammdaten");
+    stamm.name = QStringLiteral("pgStammdaten");
+    // The postcode, the block date and the previous year's rate come last in their columns: once
+    // they sit beside the field they belong to, their empty rows end the column.
+    stamm.felder = {anrede, name, strasse, region, land, ort, postfach, branche, plz, telefon, telefax, email, internet,
+        steuer, ust, sperre, provJahr, kalender, datumSperre, provVorjahr};
+    core::Formularseite bank;
+    bank.titel = QStringLiteral("Bankinformationen");
+    bank.name = QStringLiteral("pgBankinformationen");
+    bank.felder = {sepa};
+    core::Formularseite logo;
+    logo.titel = QStringLiteral("Logo");
+    logo.name = QStringLiteral("pgLogo");
+    core::Formularseite bemerkungen;
+    bemerkungen.titel = QStringLiteral("Bemerkungen");
+    bemerkungen.name = QStringLiteral("pgBemerkungen");
+    bemerkungen.felder = {bemerkung};
+
+    core::Formularbeschreibung b;
+    b.kopf = {nummer};
+    b.seitenName = QStringLiteral("tabFirmen");
+    b.seiten = {stamm, bank, logo, bemerkungen};
+    return b;
+}
+
+// Puts the controls `neben` into the grid cell of `erstes`, one row: what the window shows as one
+// labelled line ("Land / PLZ", the block with its date, the two commission rates).
+void nebeneinander(QWidget* erstes, const QList<QWidget*>& neben)
+{
+    QWidget* seite = erstes->parentWidget();
+    auto* raster = qobject_cast<QGridLayout*>(seite->layout());
+    int zeile = 0;
+    int spalte = 0;
+    int zeilen = 0;
+    int spalten = 0;
+    raster->getItemPosition(raster->indexOf(erstes), &zeile, &spalte, &zeilen, &spalten);
+    auto* zusammen = new QWidget(seite);
+    auto* reihe = new QHBoxLayout(zusammen);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    raster->removeWidget(erstes);
+    reihe->addWidget(erstes);
+    for (QWidget* w : neben) {
+        raster->removeWidget(w);
+        reihe->addWidget(w);
+    }
+    reihe->addStretch(1);
+    raster->addWidget(zusammen, zeile, spalte);
+}
+
+QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text)
+{
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    k->setAutoDefault(false);
+    return k;
+}
+
+} // namespace
+
+frmFirmen::frmFirmen(FirmenUmgebung umgebung, QWidget* eltern)
+    : QWidget(eltern)
+    , m_umgebung(std::move(umgebung))
+    , m_formular(this, beschreibung(m_umgebung.quelle, m_umgebung.anwender))
+{
+    setObjectName(QStringLiteral("frmFirmen"));
+    setWindowTitle(QStringLiteral("Hauptverband"));
+    m_plz = qobject_cast<core::Auswahlfeld*>(m_formular.feld(Plz));
+    m_ort = qobject_cast<core::Auswahlfeld*>(m_formular.feld(Ort));
+
+    // Fields that the window shows as one line.
+    auto* land = qobject_cast<QLineEdit*>(m_formular.feld(txt(5)));
+    land->setFixedWidth(40);
+    m_plz->setMinimumWidth(110);
+    m_plz->setMaximumWidth(140);
+    nebeneinander(land, {m_plz});
+    QWidget* stammseite = land->parentWidget();
+    auto* einlesen = knopf(stammseite, QStringLiteral("cmdEinlesen"), QStringLiteral("&Einlesen"));
+    einlesen->setToolTip(QStringLiteral("Postleitzahlen und Orte neu einlesen"));
+    auto* karte = knopf(stammseite, QStringLiteral("cmdMap"), QStringLiteral("Map"));
+    karte->setToolTip(QStringLiteral("Die Anschrift auf der Karte zeigen"));
+    nebeneinander(m_ort, {einlesen, karte});
+    auto* datumSperre = qobject_cast<core::Textfeld*>(m_formular.feld(DatumSperre));
+    // The block date is set by the block box alone.
+    datumSperre->setReadOnly(true);
+    datumSperre->artSetzen(core::Textfeld::Art::Normal);
+    nebeneinander(m_formular.feld(Sperre), {datumSperre});
+    for (const QString& name : {txt(15), txt(16)}) {
+        auto* rate = qobject_cast<core::Textfeld*>(m_formular.feld(name));
+        rate->artSetzen(core::Textfeld::Art::Normal);
+        rate->setFixedWidth(60);
+    }
+    nebeneinander(m_formular.feld(txt(15)), {m_formular.feld(txt(16))});
+    QWidget* nummer = m_formular.feld(FirmenNr);
+    nummer->setFixedWidth(100);
+    nummer->parentWidget()->layout()->setAlignment(nummer, Qt::AlignLeft);
+    auto* bemerkung = qobject_cast<QPlainTextEdit*>(m_formular.feld(Bemerkung));
+    bemerkung->setMinimumHeight(300);
+    bemerkung->setMaximumHeight(QWIDGETSIZE_MAX);
+
+    // Bank information: the creditor identifier, the account list and "Konten".
+    QTabWidget* seiten = m_formular.seiten();
+    QWidget* bankseite = seiten->widget(1);
+    auto* bankLayout = qobject_cast<QVBoxLayout*>(bankseite->layout());
+    auto* kontenTitel = new QLabel(QStringLiteral("Bankkonten"), bankseite);
+    m_konten = new QTreeWidget(bankseite);
+    m_konten->setObjectName(QStringLiteral("lv"));
+    m_konten->setRootIsDecorated(false);
+    m_konten->setHeaderLabels({QStringLiteral("BLZ"), QStringLiteral("Bankname"), QStringLiteral("BIC"),
+        QStringLiteral("IBAN"), QStringLiteral("Konto"), QStringLiteral("Kontoinhaber")});
+    m_konten->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    core::ListeSortierbarMachen(m_konten);
+    auto* konten = knopf(bankseite, QStringLiteral("cmdKonto"), QStringLiteral("Konten"));
+    konten->setToolTip(QStringLiteral("Bankkonten des Verbands pflegen"));
+    auto* kontenReihe = new QHBoxLayout;
+    kontenReihe->addWidget(konten);
+    kontenReihe->addStretch(1);
+    // The page ends with a stretch; the list takes its place.
+    delete bankLayout->takeAt(bankLayout->count() - 1);
+    bankLayout->addWidget(kontenTitel);
+    bankLayout->addWidget(m_konten, 1);
+    bankLayout->addLayout(kontenReihe);
+
+    // Logo: the picture, its path, "&Durchsuchen".
+    QWidget* logoseite = seiten->widget(2);
+    auto* logoLayout = qobject_cast<QVBoxLayout*>(logoseite->layout());
+    delete logoLayout->takeAt(logoLayout->count() - 1);
+    m_bild = new QLabel(logoseite);
+    m_bild->setObjectName(QStringLiteral("PicLogo"));
+    m_bild->setFixedSize(Bildgroesse);
+    m_bild->setFrameShape(QFrame::StyledPanel);
+    m_bild->setAlignment(Qt::AlignCenter);
+    m_logo = new QLabel(LogoPlatzhalter, logoseite);
+    m_logo->setObjectName(QStringLiteral("lblLogo"));
+    m_logo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* suchen = knopf(logoseite, QStringLiteral("cmdDurchsuchen"), QStringLiteral("&Durchsuchen"));
+    suchen->setToolTip(QStringLiteral("Logo-Datei auswählen"));
+    auto* logoReihe = new QHBoxLayout;
+    logoReihe->addWidget(m_logo, 1);
+    logoReihe->addWidget(suchen);
+    logoLayout->addWidget(m_bild);
+    logoLayout->addLayout(logoReihe);
+    logoLayout->addStretch(1);
+
+    // The function row under the tabs serves every page.
+    m_leiste = core::FunktionsleisteErstellen(this, [this](int r) { navigieren(r); });
+    auto* funktion = new QHBoxLayout;
+    funktion->addWidget(m_leiste.funktion);
+    funktion->addWidget(m_leiste.ausfuehren);
+    funktion->addSpacing(20);
+    funktion->addWidget(m_leiste.navigation);
+    funktion->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_formular.flaeche(), 1);
+    layout->addLayout(funktion);
+
+    // Tab order: the moved controls keep their place after the field they stand beside.
+    QWidget::setTabOrder(land, m_plz);
+    QWidget::setTabOrder(m_plz, m_ort);
+    QWidget::setTabOrder(m_ort, einlesen);
+    QWidget::setTabOrder(einlesen, karte);
+    QWidget::setTabOrder(karte, m_formular.feld(txt(7)));
+    QWidget::setTabOrder(m_formular.feld(Sperre), datumSperre);
+    QWidget::setTabOrder(datumSperre, m_formular.feld(txt(15)));
+    QWidget::setTabOrder(m_formular.feld(txt(15)), m_formular.feld(txt(16)));
+    QWidget::setTabOrder(m_formular.feld(txt(16)), m_formular.feld(QStringLiteral("cmbKalender")));
+    QWidget::setTabOrder(m_formular.feld(QStringLiteral("cmbKalender")), m_formular.feld(GlaeubigerId));
+
+    connect(m_leiste.ausfuehren, &QPushButton::clicked, this, &frmFirmen::ausfuehren);
+    connect(einlesen, &QPushButton::clicked, this, &frmFirmen::plzOrtLaden);
+    connect(karte, &QPushButton::clicked, this, &frmFirmen::karteOeffnen);
+    connect(konten, &QPushButton::clicked, this, &frmFirmen::kontenOeffnen);
+    connect(suchen, &QPushButton::clicked, this, &frmFirmen::durchsuchen);
+    connect(m_plz, &QComboBox::activated, this, &frmFirmen::plzGewaehlt);
+    connect(m_plz->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::plzGewaehlt);
+    connect(m_ort, &QComboBox::activated, this, &frmFirmen::ortGewaehlt);
+    connect(m_ort->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::ortGewaehlt);
+    connect(qobject_cast<QCheckBox*>(m_formular.feld(Sperre)), &QCheckBox::clicked, this, &frmFirmen::sperreGeklickt);
+    auto* branche = qobject_cast<QComboBox*>(m_formular.feld(Branche));
+    connect(branche, &QComboBox::activated, this, [branche] { core::StatusTextSetzen(branche->toolTip()); });
+    connect(qobject_cast<QLineEdit*>(m_formular.feld(GlaeubigerId)), &QLineEdit::editingFinished, this,
+        &frmFirmen::glaeubigerIdVerlassen);
+
+    setFixedSize(sizeHint().expandedTo(QSize(880, 560)));
+    core::FormularEinrichten(this);
+}
+
+frmFirmen::~frmFirmen() = default;
+
+void frmFirmen::Aufruf(const QString& modus, int art)
+{
+    m_art = art;
+    m_modus = modus == Erstellen ? Erstellen : Bearbeiten;
+    show();
+    laden();
+}
+
+void frmFirmen::laden()
+{
+    m_formular.listenFuellen();
+    plzOrtLaden();
+    try {
+        m_firmen
+            = std::make_unique<core::Stammdaten>(m_umgebung.quelle, FirmenTabelle(FirmenSpalten(m_formular.spalten())));
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Verbände konnten nicht geladen werden"),
+            QStringLiteral("frmFirmen.Laden"), m_umgebung.anwender);
+        core::FehlerMelden(this, f);
+    }
+    // The commission rates start at "0.00"; an association shown brings its own.
+    for (const QString& name : {txt(15), txt(16)}) {
+        m_formular.feld(name)->setEnabled(true);
+        m_formular.textSetzen(name, ProvisionVorgabe);
+    }
+    if (m_modus == Erstellen) {
+        core::NavigationAnzeigen(this, false);
+        felderLeeren();
+    } else {
+        core::NavigationAnzeigen(this, true);
+        if (m_firmen && m_firmen->anzahl() > 0)
+            navigieren(core::NavErster);
+    }
+    core::StatusTextSetzen(QStringLiteral("Firmenstamm geladen..."));
+    m_formular.seiten()->setCurrentIndex(0);
+    core::FunktionenSetzen(m_leiste.funktion, {core::BitteWaehlen, m_modus, core::FktPflichtfelder});
+}
+
+void frmFirmen::felderLeeren()
+{
+    m_formular.leeren();
+    LogoSetzen(QString());
+    m_konten->clear();
+}
+
+void frmFirmen::zeigen()
+{
+    if (!m_firmen || !m_firmen->hatDatensatz())
+        return;
+    // A column that cannot be read leaves its field as it is.
+    m_formular.zeigen([this](const QString& spalte) {
+        try {
+            return m_firmen->wert(spalte);
+        } catch (const std::exception&) {
+            return data::Wert();
+        }
+    });
+    try {
+        const data::Wert logo = m_firmen->wert(QStringLiteral("logo"));
+        LogoSetzen(logo.istNull() ? QString() : logo.alsText());
+    } catch (const std::exception&) {
+        LogoSetzen(QString());
+    }
+    if (auto* sepa = qobject_cast<QLineEdit*>(m_formular.feld(GlaeubigerId)))
+        sepa->setModified(false);
+    KontenAnzeigen();
+}
+
+void frmFirmen::navigieren(int richtung)
+{
+    if (m_firmen && core::DatensatzNavigieren(this, richtung, m_firmen->datensatz()))
+        zeigen();
+}
+
+qint32 frmFirmen::firmenID() const
+{
+    bool ok = false;
+    const qint32 id = m_formular.text(FirmenNr).trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+void frmFirmen::KontenAnzeigen()
+{
+    m_konten->clear();
+    const qint32 id = firmenID();
+    if (id == 0)
+        return;
+    try {
+        const QList<Firmenkonto> konten = FirmenkontenLesen(m_umgebung.quelle, id);
+        for (const Firmenkonto& k : konten)
+            new QTreeWidgetItem(m_konten, {k.blz, k.bankname, k.bic, k.iban, k.konto, k.kontoinhaber});
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f,
+            QStringLiteral("Bankkonten des Verbands konnten nicht gelesen werden"),
+            QStringLiteral("frmFirmen.KontenAnzeigen"), m_umgebung.anwender);
+        core::FehlerMelden(this, f);
+    }
+}
+
+void frmFirmen::ausfuehren()
+{
+    const QString funktion = m_leiste.funktion->currentText();
+    if (funktion == core::FktPflichtfelder)
+        m_formular.pflichtfelderZeigen();
+    else if (funktion == m_modus)
+        speichern();
+}
+
+void frmFirmen::speichern()
+{
+    if (m_formular.pflichtfelderFehlen() || !m_firmen)
+        return;
+    const bool neu = m_modus == Erstellen;
+    if (!neu && !m_firmen->hatDatensatz()) {
+        core::Meldung::fehler(this, core::StammdatenPflegen);
+        return;
+    }
+    const auto werte = m_formular.lesen();
+    if (!werte)
+        return;
+    try {
+        const qint32 id = FirmaSpeichern(*m_firmen, neu ? Firmenvorgang::Erstellen : Firmenvorgang::Bearbeiten, *werte,
+            logo(), m_umgebung.anwender, QDateTime::currentDateTime());
+        m_formular.textSetzen(FirmenNr, QString::number(id));
+    } catch (const std::exception& f) {
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Verband konnte nicht gespeichert werden"),
+            QStringLiteral("frmFirmen.Speichern"), m_umgebung.anwender);
+        core::FehlerMelden(this, f);
+        return;
+    }
+    core::NavigationAbgleichen(this, m_firmen->datensatz());
+    KontenAnzeigen();
+    core::Meldung::information(this, FirmaGespeichert);
+}
+
+void frmFirmen::plzOrtLaden()
+{
+    const core::PLZOrtListen listen = core::PLZOrtAnzeigen(m_umgebung.quelle, m_umgebung.anwender);
+    m_plz->anzeigen(listen.plz);
+    m_ort->anzeigen(listen.orte);
+}
+
+void frmFirmen::plzGewaehlt()
+{
+    const QString plz = m_plz->currentText().trimmed();
+    if (plz.isEmpty())
+        return;
+    const QString ort = core::FindeOrt(m_umgebung.quelle, m_umgebung.anwender, plz);
+    if (!ort.isEmpty())
+        m_formular.textSetzen(Ort, ort);
+}
+
+void frmFirmen::ortGewaehlt()
+{
+    const QString ort = m_ort->currentText().trimmed();
+    if (ort.isEmpty() || !m_plz->currentText().trimmed().isEmpty())
+        return;
+    const QString plz = core::FindePLZ(m_umgebung.quelle, m_umgebung.anwender, ort);
+    if (!plz.isEmpty())
+        m_formular.textSetzen(Plz, plz);
+}
+
+void frmFirmen::sperreGeklickt(bool an)
+{
+    auto* datum = qobject_cast<QLineEdit*>(m_formular.feld(DatumSperre));
+    if (an)
+        core::HeuteAnzeigen(datum);
+    else
+        datum->clear();
+}
+
+core::Fensteroeffner* frmFirmen::oeffner() const
+{
+    // Inside the main window, the main window opens the other windows.
+    return m_umgebung.oeffner ? m_umgebung.oeffner : dynamic_cast<core::Fensteroeffner*>(window());
+}
+
+void frmFirmen::karteOeffnen()
+{
+    const QString plz = m_plz->currentText().trimmed();
+    const QString ort = m_ort->currentText().trimmed();
+    if (plz.isEmpty() || ort.isEmpty())
+        return;
+    if (core::Fensteroeffner* o = oeffner())
+        o->oeffnen(QStringLiteral("frmMap"), {{}, {}, {plz, ort, m_formular.text(txt(2)).trimmed()}});
+}
+
+void frmFirmen::kontenOeffnen()
+{
+    const qint32 id = firmenID();
+    if (id == 0) {
+        // Accounts belong to a saved association.
+        core::Meldung::information(this,
+            QStringLiteral("Bitte speichern Sie zuerst den Verband, bevor Sie "
+                           "Bankkonten erfassen."));
+        return;
+    }
+    QWidget* fenster = nullptr;
+    if (core::Fensteroeffner* o = oeffner()) {
+        fenster = o->oeffnen(QStringLiteral("frmFirmenstammBanken"), {{}, {0, id}});
+    } else {
+        // On its own (no main window) the bank-account window is a window of its own.
+        auto* banken = new frmFirmenstammBanken({m_umgebung.quelle, m_umgebung.anwender});
+        banken->setAttribute(Qt::WA_DeleteOnClose);
+        banken->Aufruf(false, id);
+        fenster = banken;
+    }
+    if (auto* banken = qobject_cast<frmFirmenstammBanken*>(fenster))
+        connect(
+            banken, &frmFirmenstammBanken::kontenGeaendert, this, &frmFirmen::kontenGeaendert, Qt::UniqueConnection);
+}
+
+void frmFirmen::kontenGeaendert(qint32 firma)
+{
+    if (firma == firmenID())
+        KontenAnzeigen();
+}
+
+void frmFirmen::durchsuchen()
+{
+    const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Logo auswählen"), QString(), Logofilter);
+    if (!pfad.isEmpty())
+        LogoSetzen(pfad);
+}
+
+void frmFirmen::LogoSetzen(const QString& pfad)
+{
+    m_logo->setText(pfad.isEmpty() ? LogoPlatzhalter : pfad);
+    m_logoBild = QPixmap();
+    // Only an existing file is read; a path to a file that has gone stays as it is.
+    if (!pfad.isEmpty() && QFileInfo(pfad).isFile()) {
+        QImageReader leser(pfad);
+        leser.setAutoTransform(true);
+        const QImage bild = leser.read();
+        if (!bild.isNull())
+            m_logoBild = QPixmap::fromImage(bild);
+    }
+    bildAnpassen();
+}
+
+void frmFirmen::bildAnpassen()
+{
+    if (m_logoBild.isNull()) {
+        m_bild->clear();
+        return;
+    }
+    const QSize platz = m_bild->contentsRect().size();
+    m_bild->setPixmap(m_logoBild.size().boundedTo(platz) == m_logoBild.size()
+            ? m_logoBild
+            : m_logoBild.scaled(platz, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString frmFirmen::logo() const
+{
+    return m_logo->text();
+}
+
+bool frmFirmen::logoAngezeigt() const
+{
+    return !m_logoBild.isNull();
+}
+
+void frmFirmen::glaeubigerIdVerlassen()
+{
+    auto* sepa = qobject_cast<QLineEdit*>(m_formular.feld(GlaeubigerId));
+    if (!sepa->isModified())
+        return;
+    sepa->setModified(false);
+    const QString hinweis = GlaeubigerIdWarnung(sepa->text());
+    if (!hinweis.isEmpty())
+        core::Meldung::warnung(this, hinweis);
+}
+
+void frmFirmen::closeEvent(QCloseEvent* ereignis)
+{
+    m_firmen.reset();
+    core::StatusTextSetzen(QStringLiteral(" "));
+    QWidget::closeEvent(ereignis);
+}
+
+} // namespace korvella::members
