@@ -234,6 +234,9 @@ frmPlanungen::frmPlanungen(PlanungenUmgebung umgebung, QWidget* eltern)
         layout->addStretch(1);
         m_seiten->addTab(seite, titel);
     }
+    // Times of day are five characters; their fields line up with the date fields above them.
+    for (int i : {7, 8})
+        m_kopf.feld(txt(i))->setFixedWidth(m_kopf.feld(txt(5))->width());
     if (auto* datei = qobject_cast<core::Textfeld*>(m_position.feld(Infodatei)))
         datei->artSetzen(core::Textfeld::Art::Datei);
 
