@@ -6,6 +6,7 @@
 #include "scheduling/ui/frmPlanungen.h"
 #include "shell/Programmumgebung.h"
 #include "shell/Testhilfen.h"
+#include "shell/ui/Ribbon.h"
 #include "shell/ui/frmMDI.h"
 #include "support/TestDatenbank.h"
 #include "support/ui/MeldungsProtokoll.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace korvella;
@@ -543,7 +545,8 @@ void TestFrmPlanungen::imHauptfensterPerMenue()
     mdi.show();
     test::MeldungsProtokoll meldungen;
 
-    mdi.BefehlAusfuehren(QStringLiteral("Planungen"));
+    // The button "Planungen" of the ribbon.
+    mdi.ribbon()->knopf(QStringLiteral("Planungen"))->click();
     QMdiSubWindow* unter = mdi.bereich()->activeSubWindow();
     QVERIFY(unter);
     auto* f = qobject_cast<scheduling::frmPlanungen*>(unter->widget());
@@ -566,8 +569,9 @@ void TestFrmPlanungen::imHauptfensterPerMenue()
     QCOMPARE(e.zeilen.size(), size_t(1));
     QCOMPARE(e.zeilen[0][0].alsText(), QStringLiteral("Erika"));
 
-    // A second click on the ribbon button brings the same window back.
+    // A second command brings the same window back.
     mdi.BefehlAusfuehren(QStringLiteral("Planungen"));
+    QCOMPARE(mdi.bereich()->activeSubWindow(), unter);
     QCOMPARE(mdi.bereich()->subWindowList().size(), 1);
     unter->close();
     QTest::qWait(0);
