@@ -254,6 +254,54 @@ Definition termine(const BerichtParameter& p)
     return d;
 }
 
+// The printout of one plan: its head in the report header, its positions as the rows.
+Definition planung(const BerichtParameter& p)
+{
+    Definition d
+        = selbstGeprueft(nurBefehl(QStringLiteral("qryrptPlanung"), {{QStringLiteral("prmPlanungsID"), p.nummer}}));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter&, data::Verbindung&) {
+        const QString datum = QStringLiteral("DD.MM.YYYY");
+        auto zeitpunkt = [&](const QString& tag, const QString& uhrzeit) {
+            const data::Wert t = z.erste(tag);
+            const QString text = t.istNull() ? QString() : platform::DatumFormatieren(t.alsDatum(), datum);
+            return (text + u' ' + z.text(uhrzeit)).trimmed();
+        };
+        const QString start = zeitpunkt(QStringLiteral("DatumStart"), QStringLiteral("UhrzeitStart"));
+        const QString ende = zeitpunkt(QStringLiteral("DatumEnde"), QStringLiteral("UhrzeitEnde"));
+        QStringList vorstand;
+        for (const char* spalte : {"Vorstand1", "Vorstand2", "Vorstand3"})
+            if (const QString name = z.text(QString::fromLatin1(spalte)).trimmed(); !name.isEmpty())
+                vorstand << name;
+        l.setzeText(Kopf, QStringLiteral("lblKurzbezeichnung"), z.text(QStringLiteral("Kurzbezeichnung")));
+        l.setzeText(Kopf, QStringLiteral("lblPlanungsID"), z.text(QStringLiteral("PlanungsID")));
+        l.setzeText(Kopf, QStringLiteral("lblTyp"), z.text(QStringLiteral("PlanungsTyp")));
+        l.setzeText(
+            Kopf, QStringLiteral("lblZeitraum"), ende.isEmpty() ? start : start + QStringLiteral(" bis ") + ende);
+        l.setzeText(Kopf, QStringLiteral("lblVorstand"), vorstand.join(QStringLiteral(", ")));
+        l.setzeText(Kopf, QStringLiteral("lblBudget"),
+            z.erste(QStringLiteral("Budget")).istNull() ? QString() : z.betrag(QStringLiteral("Budget")).textMitEuro());
+        l.setzeText(Kopf, QStringLiteral("lblAdresse"), z.text(QStringLiteral("Adresse")));
+        l.setzeText(Kopf, QStringLiteral("lblBeschreibung"), z.text(QStringLiteral("Beschreibung")));
+        // A plan without positions has one row with empty position columns.
+        int positionen = 0;
+        core::Betrag summe;
+        for (int i = 0; i < z.anzahl(); ++i) {
+            if (z.feld(i, QStringLiteral("Pos")).istNull())
+                continue;
+            ++positionen;
+            summe += core::Betrag::ausWert(z.feld(i, QStringLiteral("PosBudget")));
+        }
+        l.setzeBereichSichtbar(QStringLiteral("Spaltenkopf"), positionen > 0);
+        l.setzeBereichSichtbar(QStringLiteral("Detail"), positionen > 0);
+        l.setzeText(Fuss, QStringLiteral("lblAnzahl"),
+            positionen > 0 ? QStringLiteral("Positionen: %1").arg(positionen)
+                           : QStringLiteral("Keine Positionen erfasst"));
+        l.setzeText(Fuss, QStringLiteral("lblSumme"),
+            positionen > 0 ? QStringLiteral("Budget der Positionen: ") + summe.textMitEuro() : QString());
+    };
+    return d;
+}
+
 // The catalogue in its order: a report is its name and how its data and labels come about.
 // Adding a report is one line here plus its layout file in resources/reports/.
 struct Eintrag {
@@ -283,6 +331,7 @@ const Eintrag Katalog[] = {
     {u"rptBegleitzettel", [](const P& p) { return lauf("qryrptDTABegleitzettel", p); }},
     {u"rptBegleitzettelSEPA", begleitzettelSepa},
     {u"rptTermine", termine},
+    {u"rptPlanung", planung},
 };
 
 const Eintrag* eintrag(const QString& name)

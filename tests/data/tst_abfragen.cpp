@@ -212,7 +212,7 @@ const QStringList alleAbfragen = {"qryBLZDeleteForUpdate", "qryFirmenstammExtern
     "qryrptMitgliederAuswahl", "qryrptMitgliederAuswahlAnzeigen", "qryrptMitgliederAuswahlAnzeigenStornos",
     "qryrptMitgliederUebersicht", "qryrptMonatsStatistikRechnungen", "qryrptMonatsStatistikRechnungenBuchung",
     "qryrptRechnungAnzeigen", "qryrptRechnungAnzeigen_Gruppierung", "qryrptSEPABegleitzettel", "qryrptTermineAnzeigen",
-    "qryrptTermineAnzeigen_Gruppierung"};
+    "qryrptTermineAnzeigen_Gruppierung", "qryrptPlanung"};
 
 } // namespace
 
@@ -444,6 +444,10 @@ void TestAbfragen::vertrag_data()
     const char* termine = "TerminID,Anwender,Betreff,ZeitBeginn,ZeitEnde,Erinnerungsintervall,Ort,Jahr,Monat";
     zeile("qryrptTermineAnzeigen", "prmTerminjahr=jahr;prmMonat=monat;prmAnwender=Administrator", termine);
     zeile("qryrptTermineAnzeigen_Gruppierung", "prmTerminJahr=jahr;prmMonat=monat;prmAnwender=Administrator", termine);
+    zeile("qryrptPlanung", "prmPlanungsID=i:1",
+        "PlanungsID,PlanungsTyp,Kurzbezeichnung,Vorstand1,Vorstand2,Vorstand3,DatumStart,DatumEnde,UhrzeitStart,"
+        "UhrzeitEnde,Budget,Adresse,Beschreibung,Pos,MitgliederID,Mitglied,Ort,InfoschreibenJN,InfoschreibenFileName,"
+        "PosBudget,PosBeschreibung");
 }
 
 void TestAbfragen::vertrag()

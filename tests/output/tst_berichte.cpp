@@ -246,6 +246,12 @@ private Q_SLOTS:
         p.anwender = QStringLiteral("Niemand");
         zeile("rptTermine fremder Anwender", p, false);
 
+        p = parameter(QStringLiteral("rptPlanung"));
+        p.nummer = zahl("SELECT MIN(PlanungsID) FROM Planungspositionen");
+        zeile("rptPlanung", p, true);
+        p.nummer = zahl("SELECT MAX(PlanungsID) FROM Planungskopf") + 1;
+        zeile("rptPlanung unbekannte Planung", p, false);
+
         zeile("nicht im Katalog", parameter(QStringLiteral("rptBuchungsjournal")), false);
     }
     void alleBerichte()

@@ -25,6 +25,7 @@
 #include "scheduling/Kalenderoperationen.h"
 #include "scheduling/ui/frmKalender.h"
 #include "scheduling/ui/frmMap.h"
+#include "scheduling/ui/frmPlanungen.h"
 #include "shell/Programmumgebung.h"
 
 namespace korvella::shell {
@@ -142,6 +143,14 @@ void StandardfensterEintragen(Fensterregister& r)
          },
             aufrufMitModus<scheduling::frmKalender>});
     r.eintragen(QStringLiteral("frmMap"), karte());
+    r.eintragen(QStringLiteral("frmPlanungen"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             output::BerichtUmgebung bericht = u.bericht;
+             bericht.quelle = u.quelle;
+             bericht.angemeldet = u.anmeldung.Anwender;
+             return new scheduling::frmPlanungen({u.quelle, u.anmeldung.Anwender, bericht});
+         },
+            aufrufMitModus<scheduling::frmPlanungen>});
 
     // Members: the card sheet for company and member (nummern 0 and 1).
     r.eintragen(QStringLiteral("frmAusweisDruck"),
