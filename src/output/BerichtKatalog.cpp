@@ -1,5 +1,6 @@
 #include "BerichtKatalog.h"
 
+#include "BerichtBuchungsjournal.h"
 #include "BerichtRechnung.h"
 #include "BerichtZeilen.h"
 
@@ -254,6 +255,18 @@ Definition termine(const BerichtParameter& p)
     return d;
 }
 
+// The journal list of a year and month (all months for 100, "*" or 0).
+Definition buchungsjournal(const BerichtParameter& p)
+{
+    const bool einMonat = p.monat >= 1 && p.monat <= 12;
+    Definition d = selbstGeprueft(nurBefehl(QStringLiteral("qryrptBuchungsjournal"),
+        {{QStringLiteral("prmJahr"), p.jahr}, {QStringLiteral("prmMonat"), einMonat ? data::Wert(p.monat) : Alle}}));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung& v) {
+        BuchungsjournalBeschriften(l, JournalSummenLesen(v, z.ergebnis(), p.jahr), p.jahr, p.monat);
+    };
+    return d;
+}
+
 // The catalogue in its order: a report is its name and how its data and labels come about.
 // Adding a report is one line here plus its layout file in resources/reports/.
 struct Eintrag {
@@ -283,6 +296,7 @@ const Eintrag Katalog[] = {
     {u"rptBegleitzettel", [](const P& p) { return lauf("qryrptDTABegleitzettel", p); }},
     {u"rptBegleitzettelSEPA", begleitzettelSepa},
     {u"rptTermine", termine},
+    {u"rptBuchungsjournal", buchungsjournal},
 };
 
 const Eintrag* eintrag(const QString& name)

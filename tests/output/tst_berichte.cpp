@@ -246,7 +246,7 @@ private Q_SLOTS:
         p.anwender = QStringLiteral("Niemand");
         zeile("rptTermine fremder Anwender", p, false);
 
-        zeile("nicht im Katalog", parameter(QStringLiteral("rptBuchungsjournal")), false);
+        zeile("nicht im Katalog", parameter(QStringLiteral("rptUnbekannt")), false);
     }
     void alleBerichte()
     {
@@ -610,7 +610,7 @@ private Q_SLOTS:
         QCOMPARE(code, 1);
         QVERIFY(
             fehler.contains(QStringLiteral("Beim exportieren trat ein Fehler auf!\nDie Datei ist bereits vorhanden!")));
-        QCOMPARE(aufruf({QStringLiteral("bericht"), QStringLiteral("rptBuchungsjournal"), QStringLiteral("--pdf"),
+        QCOMPARE(aufruf({QStringLiteral("bericht"), QStringLiteral("rptUnbekannt"), QStringLiteral("--pdf"),
                             dir.filePath(QStringLiteral("x.pdf"))})
                      .first,
             1);
