@@ -173,7 +173,7 @@ frmBuchungsjournal::frmBuchungsjournal(
     connect(liste(SollHaben), &QComboBox::activated, this, &frmBuchungsjournal::sollHabenGewaehlt);
     connect(text(DatumVon), &QLineEdit::editingFinished, this, &frmBuchungsjournal::buchungsdatumVerlassen);
     connect(text(journal(5)), &QLineEdit::editingFinished, this, &frmBuchungsjournal::betragVerlassen);
-    resize(860, 470);
+    resize(860, 380);
     core::FormularEinrichten(this);
 }
 
@@ -208,10 +208,13 @@ void frmBuchungsjournal::Aufruf()
         fehlschlag(f, QStringLiteral("Fehler beim Öffnen des Buchungsjournals."), QStringLiteral("Aufruf"));
         core::FehlerMelden(this, f);
     }
-    if (m_liste && m_liste->anzahl() > 0)
+    if (m_liste && m_liste->anzahl() > 0) {
         navigieren(core::NavErster);
-    else
+    } else {
+        if (m_liste)
+            core::NavigationAbgleichen(this, m_liste->datensatz());
         betragFaerben();
+    }
     core::StatusTextSetzen(QStringLiteral("Buchungsjournal geladen..."));
     show();
 }
