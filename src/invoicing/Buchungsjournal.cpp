@@ -60,23 +60,20 @@ data::Parameter schluessel(int nr, int jahr)
     return {{QStringLiteral("nr"), nr}, {QStringLiteral("jahr"), jahr}};
 }
 
-void einfuegen(data::Verbindung& v, const Buchung& b, int nr, int jahr, const QDate& heute, const QString& anwender,
-    const data::Wert& stornoNr = {}, const data::Wert& stornoJahr = {})
+void einfuegen(data::Verbindung& v, const Buchung& b, int nr, int jahr, const QDate& heute, const QString& anwender)
 {
     data::Parameter werte = felder(b);
     werte.insert(werte.end(),
         {{QStringLiteral("nr"), nr}, {QStringLiteral("jahr"), jahr},
             {QStringLiteral("anlage"), b.datumAnlage.isValid() ? b.datumAnlage : heute},
-            {QStringLiteral("anwender"), anwender}, {QStringLiteral("stornonr"), stornoNr},
-            {QStringLiteral("stornojahr"), stornoJahr}});
+            {QStringLiteral("anwender"), anwender}});
     v.Ausfuehren(QStringLiteral(
                      "INSERT INTO Buchungsjournal (RechnungsNr, RechnungsJahr, FirmenID, ErloeskontoID, MitgliederID, "
                      "BelegNr, BelegDatum, Wertzustelldatum, Monat, Verwendungszweck1, Verwendungszweck2, Bemerkungen, "
                      "Betrag, Monatsanfangsbestand, MwSt, SollHaben, SpendeJN, Tannr, JahresabschlussJN, DatumAnlage, "
-                     "Anwender, StornoVonNr, StornoVonJahr) "
+                     "Anwender) "
                      "VALUES (:nr, :jahr, :firma, :konto, :mitglied, :beleg, :belegdatum, :wertdatum, :monat, :zweck1, "
-                     ":zweck2, :bemerkungen, :betrag, :bestand, :mwst, :sh, :spende, :tan, 0, :anlage, :anwender, "
-                     ":stornonr, :stornojahr)"),
+                     ":zweck2, :bemerkungen, :betrag, :bestand, :mwst, :sh, :spende, :tan, 0, :anlage, :anwender)"),
         werte);
 }
 
@@ -91,9 +88,11 @@ struct Zustand {
 Zustand zustandLesen(data::Verbindung& v, int nr, int jahr)
 {
     const data::Ergebnis e
-        = v.Abfragen(QStringLiteral("SELECT B.JahresabschlussJN, B.StornoVonNr, "
-                                    "(SELECT COUNT(*) FROM Buchungsjournal S WHERE S.StornoVonNr = B.RechnungsNr "
-                                    "AND S.StornoVonJahr = B.RechnungsJahr) "
+        = v.Abfragen(QStringLiteral("SELECT B.JahresabschlussJN, "
+                                    "(SELECT COUNT(*) FROM Buchungsstorno S WHERE S.StornoNr = B.RechnungsNr "
+                                    "AND S.StornoJahr = B.RechnungsJahr), "
+                                    "(SELECT COUNT(*) FROM Buchungsstorno S WHERE S.RechnungsNr = B.RechnungsNr "
+                                    "AND S.RechnungsJahr = B.RechnungsJahr) "
                                     "FROM Buchungsjournal B WHERE B.RechnungsNr = :nr AND B.RechnungsJahr = :jahr"),
             schluessel(nr, jahr));
     Zustand z;
@@ -102,7 +101,7 @@ Zustand zustandLesen(data::Verbindung& v, int nr, int jahr)
     const auto& zeile = e.zeilen.front();
     z.vorhanden = true;
     z.abgeschlossen = !zeile[0].istNull() && zeile[0].alsGanzzahl() != 0;
-    z.istStorno = !zeile[1].istNull();
+    z.istStorno = zeile[1].alsGanzzahl() > 0;
     z.storniert = zeile[2].alsGanzzahl() > 0;
     return z;
 }
@@ -274,8 +273,12 @@ int BuchungStornieren(const JournalUmgebung& u, int rechnungsNr, int rechnungsJa
         s.sollHaben = s.betrag.cent() < 0 ? Soll : Haben;
     s.spende = !o[9].istNull() && o[9].alsGanzzahl() != 0;
     s.datumAnlage = heute;
+    einfuegen(v, s, nr, heute.year(), heute, u.anwender);
     try {
-        einfuegen(v, s, nr, heute.year(), heute, u.anwender, rechnungsNr, rechnungsJahr);
+        v.Ausfuehren(QStringLiteral("INSERT INTO Buchungsstorno (StornoNr, StornoJahr, RechnungsNr, RechnungsJahr) "
+                                    "VALUES (:storno, :stornojahr, :nr, :jahr)"),
+            {{QStringLiteral("storno"), nr}, {QStringLiteral("stornojahr"), heute.year()},
+                {QStringLiteral("nr"), rechnungsNr}, {QStringLiteral("jahr"), rechnungsJahr}});
     } catch (const data::DbFehler& f) {
         // Another workstation reversed it between the check and the insert.
         if (f.nummer() == data::fehlernr::DoppelterSchluessel)

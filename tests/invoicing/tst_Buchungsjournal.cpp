@@ -57,9 +57,11 @@ Buchung buchung(const QString& betrag, const QString& sollHaben, int monat = 3)
 data::Ergebnis zeilen(const test::TestDatenbank& db)
 {
     return db.verbindung().Abfragen(
-        QStringLiteral("SELECT RechnungsNr, RechnungsJahr, Betrag, SollHaben, Monat, Tannr, FirmenID, "
-                       "JahresabschlussJN, StornoVonNr, StornoVonJahr, Anwender, DatumAenderung, Verwendungszweck1 "
-                       "FROM Buchungsjournal ORDER BY RechnungsJahr, RechnungsNr"));
+        QStringLiteral("SELECT B.RechnungsNr, B.RechnungsJahr, Betrag, SollHaben, Monat, Tannr, FirmenID, "
+                       "JahresabschlussJN, S.RechnungsNr, S.RechnungsJahr, Anwender, DatumAenderung, "
+                       "Verwendungszweck1 FROM Buchungsjournal B LEFT JOIN Buchungsstorno S "
+                       "ON S.StornoNr = B.RechnungsNr AND S.StornoJahr = B.RechnungsJahr "
+                       "ORDER BY B.RechnungsJahr, B.RechnungsNr"));
 }
 
 } // namespace

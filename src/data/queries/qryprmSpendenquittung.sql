@@ -14,8 +14,8 @@ LEFT JOIN Anreden A ON A.AnredeID = M.AnredeID
 WHERE J.SpendeJN <> 0
   AND J.FirmenID = :prmFirmenID
   AND J.MitgliederID = :prmMitgliederID
-  AND J.StornoVonNr IS NULL
-  AND NOT EXISTS (SELECT 1 FROM Buchungsjournal S
-                  WHERE S.StornoVonNr = J.RechnungsNr AND S.StornoVonJahr = J.RechnungsJahr)
+  AND NOT EXISTS (SELECT 1 FROM Buchungsstorno S
+                  WHERE (S.RechnungsNr = J.RechnungsNr AND S.RechnungsJahr = J.RechnungsJahr)
+                     OR (S.StornoNr = J.RechnungsNr AND S.StornoJahr = J.RechnungsJahr))
 ORDER BY CASE WHEN J.Wertzustelldatum IS NULL THEN 1 ELSE 0 END, J.Wertzustelldatum DESC,
          J.RechnungsJahr DESC, J.RechnungsNr DESC

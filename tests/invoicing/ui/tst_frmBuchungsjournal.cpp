@@ -122,10 +122,11 @@ struct Aufbau {
     data::Ergebnis zeilen() const
     {
         return db.verbindung().Abfragen(QStringLiteral(
-            "SELECT RechnungsNr, RechnungsJahr, FirmenID, ErloeskontoID, MitgliederID, BelegNr, BelegDatum, "
+            "SELECT B.RechnungsNr, B.RechnungsJahr, FirmenID, ErloeskontoID, MitgliederID, BelegNr, BelegDatum, "
             "Wertzustelldatum, Monat, Verwendungszweck1, Betrag, Monatsanfangsbestand, MwSt, SollHaben, SpendeJN, "
-            "Tannr, JahresabschlussJN, Anwender, StornoVonNr FROM Buchungsjournal ORDER BY RechnungsJahr, "
-            "RechnungsNr"));
+            "Tannr, JahresabschlussJN, Anwender, S.RechnungsNr FROM Buchungsjournal B LEFT JOIN Buchungsstorno S "
+            "ON S.StornoNr = B.RechnungsNr AND S.StornoJahr = B.RechnungsJahr "
+            "ORDER BY B.RechnungsJahr, B.RechnungsNr"));
     }
 };
 
