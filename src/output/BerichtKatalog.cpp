@@ -1,5 +1,6 @@
 #include "BerichtKatalog.h"
 
+#include "BerichtBuchungsjournal.h"
 #include "BerichtRechnung.h"
 #include "BerichtZeilen.h"
 
@@ -302,6 +303,18 @@ Definition planung(const BerichtParameter& p)
     return d;
 }
 
+// The journal list of a year and month (all months for 100, "*" or 0).
+Definition buchungsjournal(const BerichtParameter& p)
+{
+    const bool einMonat = p.monat >= 1 && p.monat <= 12;
+    Definition d = selbstGeprueft(nurBefehl(QStringLiteral("qryrptBuchungsjournal"),
+        {{QStringLiteral("prmJahr"), p.jahr}, {QStringLiteral("prmMonat"), einMonat ? data::Wert(p.monat) : Alle}}));
+    d.beschriften = [](BerichtLayout& l, const BerichtZeilen& z, const BerichtParameter& p, data::Verbindung& v) {
+        BuchungsjournalBeschriften(l, JournalSummenLesen(v, z.ergebnis(), p.jahr), p.jahr, p.monat);
+    };
+    return d;
+}
+
 // The catalogue in its order: a report is its name and how its data and labels come about.
 // Adding a report is one line here plus its layout file in resources/reports/.
 struct Eintrag {
@@ -332,6 +345,8 @@ const Eintrag Katalog[] = {
     {u"rptBegleitzettelSEPA", begleitzettelSepa},
     {u"rptTermine", termine},
     {u"rptPlanung", planung},
+
+    {u"rptBuchungsjournal", buchungsjournal},
 };
 
 const Eintrag* eintrag(const QString& name)

@@ -207,12 +207,12 @@ const QStringList alleAbfragen = {"qryBLZDeleteForUpdate", "qryFirmenstammExtern
     "qryprmPersonalstammExternAnzeigen", "qryprmRechnungsUebersicht", "qryprmSEPAErneutErstellen",
     "qryprmSpendenquittung", "qryprmTermineIntervall", "qryprmWebverlaufLoeschen", "qryrptChefUebersicht",
     "qryrptChefUebersichtProvPersonal_Groupi", "qryrptChefUebersichtStorno", "qryrptChefUebersicht_Gruppierung",
-    "qryrptDTABegleitzettel", "qryrptDTAListe", "qryrptEinzelnachweisPersonal", "qryrptEinzelnachweis_Gruppierung",
-    "qryrptMitgliederAnzeigen", "qryrptMitgliederAnzeigenPersonal", "qryrptMitgliederAnzeigenPersonalAktive",
-    "qryrptMitgliederAuswahl", "qryrptMitgliederAuswahlAnzeigen", "qryrptMitgliederAuswahlAnzeigenStornos",
-    "qryrptMitgliederUebersicht", "qryrptMonatsStatistikRechnungen", "qryrptMonatsStatistikRechnungenBuchung",
-    "qryrptRechnungAnzeigen", "qryrptRechnungAnzeigen_Gruppierung", "qryrptSEPABegleitzettel", "qryrptTermineAnzeigen",
-    "qryrptTermineAnzeigen_Gruppierung", "qryrptPlanung"};
+    "qryrptBuchungsjournal", "qryrptDTABegleitzettel", "qryrptDTAListe", "qryrptEinzelnachweisPersonal",
+    "qryrptEinzelnachweis_Gruppierung", "qryrptMitgliederAnzeigen", "qryrptMitgliederAnzeigenPersonal",
+    "qryrptMitgliederAnzeigenPersonalAktive", "qryrptMitgliederAuswahl", "qryrptMitgliederAuswahlAnzeigen",
+    "qryrptMitgliederAuswahlAnzeigenStornos", "qryrptMitgliederUebersicht", "qryrptMonatsStatistikRechnungen",
+    "qryrptMonatsStatistikRechnungenBuchung", "qryrptRechnungAnzeigen", "qryrptRechnungAnzeigen_Gruppierung",
+    "qryrptSEPABegleitzettel", "qryrptTermineAnzeigen", "qryrptTermineAnzeigen_Gruppierung", "qryrptPlanung"};
 
 } // namespace
 
@@ -387,6 +387,9 @@ void TestAbfragen::vertrag_data()
         "AnzahlStunden,VorSteuer,GesamtUmsatz,MwSt");
     zeile("qryMitgliederFuerSpendenbuchung", "", "MitgliederID");
     zeile("qryprmMonatsBestandVormonat", "prmJahr=vorjahr;prmMonat=i:1", "Monatsanfangsbestand,Betrag");
+    zeile("qryrptBuchungsjournal", "prmJahr=vorjahr;prmMonat=*",
+        "RechnungsNr,RechnungsJahr,Monat,BelegDatum,Wertzustelldatum,BelegNr,Verwendungszweck1,Verwendungszweck2,"
+        "Erloeskonto,SollHaben,Betrag,Soll,Haben,SpendeJN,StornoVonNr,StornoVonJahr");
     zeile("qryprmMitgliederstammFuerWord", "prmFirmenID=i:1;prmMitgliederID=i:1001",
         "Anrede,PAnrede,Vorname,MitgliedsName,Strasse,plz,Ort,MitgliederID,Geburtsdatum,GueltigAb,Austrittsdatum,"
         "Bankname,Konto,BLZ,IBAN,Mitgliedsbetrag,Mitgliedsbetrag1,Einzugsbezeichnung,BearbeitungsgebuehrJN,"

@@ -252,7 +252,7 @@ private Q_SLOTS:
         p.nummer = zahl("SELECT MAX(PlanungsID) FROM Planungskopf") + 1;
         zeile("rptPlanung unbekannte Planung", p, false);
 
-        zeile("nicht im Katalog", parameter(QStringLiteral("rptBuchungsjournal")), false);
+        zeile("nicht im Katalog", parameter(QStringLiteral("rptUnbekannt")), false);
     }
     void alleBerichte()
     {
@@ -616,7 +616,7 @@ private Q_SLOTS:
         QCOMPARE(code, 1);
         QVERIFY(
             fehler.contains(QStringLiteral("Beim exportieren trat ein Fehler auf!\nDie Datei ist bereits vorhanden!")));
-        QCOMPARE(aufruf({QStringLiteral("bericht"), QStringLiteral("rptBuchungsjournal"), QStringLiteral("--pdf"),
+        QCOMPARE(aufruf({QStringLiteral("bericht"), QStringLiteral("rptUnbekannt"), QStringLiteral("--pdf"),
                             dir.filePath(QStringLiteral("x.pdf"))})
                      .first,
             1);

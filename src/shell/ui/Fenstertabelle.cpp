@@ -5,9 +5,13 @@
 
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
+#include "invoicing/ui/frmBuchungsjournal.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
+
+#include "output/ui/BerichtFensterAusgabe.h"
+#include "output/ui/BriefFensterAusgabe.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -183,6 +187,16 @@ void StandardfensterEintragen(Fensterregister& r)
                 return true;
             },
             FesterRahmen, Fensterregister::Oeffnung::Erneut});
+
+    // Invoicing: the booking journal ("Spende"); its letters and reports talk through the window.
+    r.eintragen(QStringLiteral("frmBuchungsjournal"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new invoicing::frmBuchungsjournal({u.ordner, u.quelle, u.anmeldung.Anwender}, [&u](QWidget* f) {
+                 return invoicing::JournalAusgaben{output::FensterBriefUmgebung(f, u.ordner, u.quelle),
+                     output::FensterBerichtUmgebung(f, u.ordner, u.quelle, u.anmeldung.Anwender)};
+             });
+         },
+            aufrufMitModus<invoicing::frmBuchungsjournal>});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
