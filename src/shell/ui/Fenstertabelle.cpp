@@ -6,6 +6,7 @@
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "members/ui/frmAusweisDruck.h"
+#include "members/ui/frmMitglieder.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -149,6 +150,18 @@ void StandardfensterEintragen(Fensterregister& r)
             [](QWidget* f, const Argumente& a) {
                 static_cast<members::frmAusweisDruck*>(f)->Aufruf(
                     qint32(a.nummern.value(0)), qint32(a.nummern.value(1)));
+                return true;
+            }});
+
+    // The member record: mode, member and company (nummern 0 and 1), staff name (werte 0).
+    r.eintragen(QStringLiteral("frmMitglieder"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitglieder(members::MitgliederUmgebung::aus(
+                 u.quelle, u.anmeldung.Anwender, output::StandardBriefUmgebung(u.ordner, u.quelle, nullptr)));
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmMitglieder*>(f)->Aufruf(
+                    a.modus, qint32(a.nummern.value(0)), qint32(a.nummern.value(1)), a.werte.value(0));
                 return true;
             }});
 
