@@ -779,7 +779,10 @@ void frmMitglieder::nachSpeichern(qint32 nummer, bool gespeichert)
         return;
     }
     setWindowTitle(m_liste.Beschriftung());
-    if (m_liste.Positionieren(nummer) && gespeichert)
+    // A refused save keeps the typed fields for the correction. A member the list no longer holds
+    // (cancelled, terminated) gives way to the list's current row, so that fields and list agree.
+    const bool gefunden = m_liste.Positionieren(nummer);
+    if (gespeichert && (gefunden || m_modus != Erstellen))
         zeigen();
     else if (m_liste.HatZeilen())
         core::NavigationAbgleichen(this, m_liste.Datensatz());
@@ -881,20 +884,31 @@ bool frmMitglieder::eventFilter(QObject* objekt, QEvent* ereignis)
     return false;
 }
 
-bool frmMitglieder::datumTaste(QWidget* w, int taste, const QString& zeichen)
+bool frmMitglieder::datumTaste(QWidget* w, int tastencode, const QString& zeichen)
 {
     auto* feld = qobject_cast<QLineEdit*>(w);
     if (!feld || feld->isReadOnly())
         return false;
-    // Digits, Backspace and cursor keys are the field's own date completion.
-    if (taste == Qt::Key_Escape) {
+    if (tastencode == Qt::Key_Escape) {
         feld->clear();
         return true;
     }
-    if (zeichen.isEmpty() || !zeichen.at(0).isPrint() || zeichen.at(0).isDigit())
+    // Backspace, the cursor keys and the keys without a character stay the field's own.
+    if (zeichen.isEmpty() || !zeichen.at(0).isPrint())
         return false;
     const Datumsfeld art = w->objectName() == u"txt(10)" ? Datumsfeld::Geburtsdatum : Datumsfeld::MitgliedSeit;
-    const DatumTasteFolgen f = DatumTaste(art, KeineZiffer, feld->text(), feld->cursorPosition(), QDate::currentDate());
+    const QChar c = zeichen.at(0);
+    DatumTasteFolgen f;
+    if (c >= u'0' && c <= u'9') {
+        // The digit goes in first, so that "1205" already reads "12.05." and the year.
+        if (feld->text().size() >= feld->maxLength() && !feld->hasSelectedText())
+            return true;
+        feld->insert(zeichen.left(1));
+        f = DatumTaste(
+            art, members::taste::Ziffer0 + c.digitValue(), feld->text(), feld->cursorPosition(), QDate::currentDate());
+    } else {
+        f = DatumTaste(art, KeineZiffer, feld->text(), feld->cursorPosition(), QDate::currentDate());
+    }
     if (f.eingabe.ergaenzt) {
         feld->setText(f.eingabe.text);
         feld->setCursorPosition(f.eingabe.cursor);

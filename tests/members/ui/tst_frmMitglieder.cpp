@@ -3,6 +3,7 @@
 // the status and print letters, the field rules, date typing, search mode with typed text taken
 // literally, the display mode on one member, and the window opened from the ribbon.
 
+#include "members/Bankhinweise.h"
 #include "members/MitgliederTestdaten.h"
 #include "members/Mitgliedsfunktionen.h"
 #include "members/Suchmodus.h"
@@ -134,7 +135,7 @@ struct Fenster {
         const int i = k->wertSuchen(wert);
         QVERIFY2(i >= 0, qPrintable(name + u'=' + wert));
         k->setCurrentIndex(i);
-        emit k->activated(i);
+        Q_EMIT k->activated(i);
     }
     void verlassen(const QString& name)
     {
@@ -398,10 +399,10 @@ void TestFrmMitglieder::pflichtfelder()
 void TestFrmMitglieder::personalnameFehlt()
 {
     Fenster w;
-    w.oeffnen(QStringLiteral("Bearbeiten"));
-    w.waehlen(QStringLiteral("cmbPersonal"), QStringLiteral("*"));
+    w.oeffnen(QStringLiteral("Erstellen"));
+    QCOMPARE(w.text(QStringLiteral("cmbPersonal")), QStringLiteral("Alle Anzeigen"));
     test::MeldungsProtokoll meldungen;
-    w.ausfuehren(QStringLiteral("Bearbeiten"));
+    w.ausfuehren(QStringLiteral("Erstellen"));
     QCOMPARE(meldungen.texte(), QStringList{PersonalnameFehlt});
     QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Critical);
 }
@@ -640,9 +641,8 @@ void TestFrmMitglieder::kuendigenUndStornieren()
     QCOMPARE(w.briefe[0].vorlage, QStringLiteral("Kündigung.doc"));
     QCOMPARE(w.briefe[0].firmenID, 1);
 
-    // The active list no longer holds the member; its first member is cancelled.
+    // The active list no longer holds the member: its first member is shown and cancelled.
     QCOMPARE(w.f->liste().Anzahl(), 3);
-    w.c<QPushButton>(QStringLiteral("cmdNav(0)"))->click();
     QCOMPARE(w.text(QStringLiteral("txt(0)")), QStringLiteral("102"));
     w.setzen(QStringLiteral("txtBemerkung"), QStringLiteral("Doppelt erfasst"));
     meldungen.leeren();
