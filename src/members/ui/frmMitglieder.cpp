@@ -181,7 +181,7 @@ core::Formularbeschreibung beschreibung(const data::Datenquelle& q, const QStrin
     for (int i = 0; i < 8; ++i)
         dtaus.felder << feld(zweckNamen[i],
             i < 2 ? QStringLiteral("V-Zweck %1").arg(i + 1) : QStringLiteral("Erweiterung %1").arg(i - 1),
-            Steuerart::Text, i < 2 || i % 2 == 0 ? 0 : 1, {}, 27);
+            Steuerart::Text, i < 4 ? 0 : 1, {}, 27);
 
     core::Formularseite sepa;
     sepa.titel = QStringLiteral("Verwendungszweck u. Type (SEPA)");

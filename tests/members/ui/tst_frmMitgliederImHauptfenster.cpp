@@ -13,6 +13,7 @@
 #include "core/Programmordner.h"
 #include "core/ui/Auswahlfeld.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -179,5 +180,15 @@ void TestFrmMitgliederImHauptfenster::karteUndAusweisImHauptfenster()
     QCOMPARE(meldungen.anzahl(), 0);
 }
 
-QTEST_MAIN(TestFrmMitgliederImHauptfenster)
+int main(int argc, char* argv[])
+{
+    // The map window runs without the browser sandbox (containers and root often forbid it) and
+    // without GPU.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestFrmMitgliederImHauptfenster t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_frmMitgliederImHauptfenster.moc"
