@@ -13,6 +13,7 @@
 #include "admin/ServerDatenbank.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 #include "members/MitgliedSpeichern.h"
 #include "members/Mitgliederliste.h"
 #include "members/ui/frmMitglieder.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     admin::InitOptionen optionen;
     optionen.demo = true;
     optionen.mitglieder = mitglieder;
+    optionen.beispieldaten = demo::DemoDatenAnlegen;
     QTemporaryDir temp;
     const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
     const bool server = qEnvironmentVariable("KORVELLA_TEST_ENGINE") == u"postgres";

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
 
 using namespace korvella;
 using namespace korvella::members;
@@ -223,6 +228,7 @@ private Q_SLOTS:
     void bankeinzugUndIban();
     void suchmodus_data();
     void suchmodus();
+    void listensuche();
     void anzeigenZeigtGenauDiesesMitglied_data();
     void anzeigenZeigtGenauDiesesMitglied();
     void karteUndAusweis();
@@ -869,6 +875,48 @@ void TestFrmMitglieder::suchmodus()
     QVERIFY(!w.c(QStringLiteral("lblSeachText"))->isVisible());
     QVERIFY(w.c(QStringLiteral("cmdSearch"))->isEnabled());
     QVERIFY(!w.c(QStringLiteral("txt(0)"))->isEnabled());
+}
+
+// The search window lists the members of the list's association and status; a double-click shows
+// the member in the window, closing it changes nothing.
+void TestFrmMitglieder::listensuche()
+{
+    Fenster w;
+    w.oeffnen(QStringLiteral("Bearbeiten"));
+    QStringList gelistet;
+    QString waehle = QStringLiteral("103");
+    std::function<void()> imSuchfenster = [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(10, imSuchfenster);
+            return;
+        }
+        auto* liste = d->findChild<QTreeWidget*>(QStringLiteral("lvRecord"));
+        gelistet.clear();
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            gelistet << liste->topLevelItem(i)->text(0);
+        QTreeWidgetItem* zeile = nullptr;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            if (liste->topLevelItem(i)->text(0) == waehle)
+                zeile = liste->topLevelItem(i);
+        if (zeile)
+            Q_EMIT liste->itemDoubleClicked(zeile, 0);
+        else
+            d->reject();
+    };
+    test::MeldungsProtokoll meldungen;
+    QTimer::singleShot(0, imSuchfenster);
+    w.c<QPushButton>(QStringLiteral("cmdListensuche"))->click();
+    QCOMPARE(gelistet, (QStringList{"101", "102", "103", "104"}));
+    QCOMPARE(w.text(QStringLiteral("txt(0)")), QStringLiteral("103"));
+    QCOMPARE(w.text(QStringLiteral("txt(1)")), QStringLiteral("O'Neill 100%_*"));
+    QCOMPARE(meldungen.anzahl(), 0);
+
+    waehle.clear();
+    QTimer::singleShot(0, imSuchfenster);
+    w.c<QPushButton>(QStringLiteral("cmdListensuche"))->click();
+    QCOMPARE(w.text(QStringLiteral("txt(0)")), QStringLiteral("103"));
+    QCOMPARE(meldungen.anzahl(), 0);
 }
 
 void TestFrmMitglieder::anzeigenZeigtGenauDiesesMitglied_data()
