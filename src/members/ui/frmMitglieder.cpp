@@ -416,6 +416,11 @@ void frmMitglieder::bauen()
     for (const char* name : {"txt(0)", "txt(1)", "txt(2)", "txt(3)", "txt(12)", "txt(20)", "txt(13)", "txt(19)",
              "txt(22)", "txt(28)", "cmbBlz", "cmbPLZ", "cmbORT", "txt(10)", "txt(11)"})
         feld(QString::fromLatin1(name))->installEventFilter(this);
+    // Entering a field selects its text, so that typing replaces it.
+    const auto textfelder = findChildren<QLineEdit*>();
+    for (QLineEdit* t : textfelder)
+        if (t->objectName().startsWith(QLatin1String("txt")))
+            t->installEventFilter(this);
     resize(860, 640);
 }
 
@@ -869,7 +874,10 @@ bool frmMitglieder::eventFilter(QObject* objekt, QEvent* ereignis)
     auto* w = qobject_cast<QWidget*>(objekt);
     if (!w)
         return false;
-    if (ereignis->type() == QEvent::FocusOut) {
+    if (ereignis->type() == QEvent::FocusIn) {
+        if (auto* t = qobject_cast<QLineEdit*>(w))
+            QTimer::singleShot(0, t, &QLineEdit::selectAll);
+    } else if (ereignis->type() == QEvent::FocusOut) {
         feldVerlassen(w);
     } else if (ereignis->type() == QEvent::KeyPress) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
