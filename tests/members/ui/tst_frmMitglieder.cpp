@@ -813,7 +813,7 @@ void TestFrmMitglieder::bankeinzugUndIban()
     QCOMPARE(w.text(QStringLiteral("txt(22)")), QStringLiteral("DE88370400440532013000"));
     meldungen.leeren();
     w.setzen(QStringLiteral("cmbBlz"), QStringLiteral("99912345"));
-    w.setzen(QStringLiteral("txt(28)"), QStringLiteral("ANDRDEFFXXX"));
+    w.setzen(QStringLiteral("txt(28)"), QStringLiteral("ANDRDEFF123"));
     w.verlassen(QStringLiteral("txt(28)"));
     QCOMPARE(meldungen.anzahl(), 1);
     w.setzen(QStringLiteral("txt(28)"), QStringLiteral("TESTDEFF"));
