@@ -1,6 +1,8 @@
 // Times the member record's services on a large example (default 100 000 members): opening the
 // list of all active members of the first association until the first row can be shown, moving
-// to the last row, and saving one member (with and without re-running the list afterwards).
+// to the last row, and saving one member (with and without re-running the list afterwards); then
+// the same through the member window (offscreen without a display): opening it in "Bearbeiten"
+// until the first member shows, ">>" to the last member, and saving through the function box.
 //
 //   bench_mitglieder [Mitglieder]
 //
@@ -11,11 +13,18 @@
 #include "admin/ServerDatenbank.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
+#include "demo/DemoDaten.h"
 #include "members/MitgliedSpeichern.h"
 #include "members/Mitgliederliste.h"
+#include "members/ui/frmMitglieder.h"
 
-#include <QCoreApplication>
+#include "core/ui/Meldung.h"
+
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -54,17 +63,31 @@ void zeile(const QString& titel, const std::vector<double>& werte)
                  .arg(werte.size()));
 }
 
+// Confirms every message as the clerk would.
+class Bestaetigen : public core::MeldungsAntwort {
+public:
+    QMessageBox::StandardButton antworten(const core::MeldungDaten& m) override
+    {
+        letzte = m.text;
+        return m.vorgabe != QMessageBox::NoButton ? m.vorgabe : QMessageBox::Ok;
+    }
+    QString letzte;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int mitglieder = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     constexpr int laeufe = 7;
 
     admin::InitOptionen optionen;
     optionen.demo = true;
     optionen.mitglieder = mitglieder;
+    optionen.beispieldaten = demo::DemoDatenAnlegen;
     QTemporaryDir temp;
     const core::Programmordner ordner(temp.filePath(QStringLiteral("daten")));
     const bool server = qEnvironmentVariable("KORVELLA_TEST_ENGINE") == u"postgres";
@@ -139,6 +162,35 @@ int main(int argc, char** argv)
         }
         zeile(QStringLiteral("Ein Mitglied speichern"), speichern);
         zeile(QStringLiteral("Speichern, Liste neu öffnen und positionieren"), speichernUndListe);
+
+        // The window: what the clerk waits for.
+        Bestaetigen antwort;
+        core::Meldung::antwortSetzen(&antwort);
+        std::vector<double> fensterOeffnen, fensterLetzte, fensterSpeichern;
+        for (int i = 0; i < laeufe; ++i) {
+            members::frmMitglieder f(members::MitgliederUmgebung{quelle, anwender, {}});
+            uhr.restart();
+            f.Aufruf(QStringLiteral("Bearbeiten"));
+            QApplication::processEvents();
+            fensterOeffnen.push_back(ms(uhr));
+            uhr.restart();
+            f.findChild<QPushButton*>(QStringLiteral("cmdNav(3)"))->click();
+            QApplication::processEvents();
+            fensterLetzte.push_back(ms(uhr));
+            f.findChild<QLineEdit*>(QStringLiteral("txt(3)"))->setText(QStringLiteral("Fensterweg %1").arg(i + 1));
+            auto* box = f.findChild<QComboBox*>(QStringLiteral("cmbFunktion"));
+            box->setCurrentIndex(box->findText(QStringLiteral("Bearbeiten")));
+            antwort.letzte.clear();
+            uhr.restart();
+            f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
+            fensterSpeichern.push_back(ms(uhr));
+            if (antwort.letzte != members::MitgliedGespeichert)
+                throw std::runtime_error(("Fenster speichert nicht: " + antwort.letzte).toStdString());
+        }
+        core::Meldung::antwortSetzen(nullptr);
+        zeile(QStringLiteral("Fenster öffnen bis zur ersten Zeile"), fensterOeffnen);
+        zeile(QStringLiteral("Fenster: zur letzten Zeile"), fensterLetzte);
+        zeile(QStringLiteral("Fenster: speichern (mit Liste neu öffnen und Zeile zeigen)"), fensterSpeichern);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         rc = 1;

@@ -12,6 +12,8 @@
 
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
+
+#include "members/ui/frmMitglieder.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -197,6 +199,18 @@ void StandardfensterEintragen(Fensterregister& r)
              });
          },
             aufrufMitModus<invoicing::frmBuchungsjournal>});
+
+    // The member record: mode, member and company (nummern 0 and 1), staff name (werte 0).
+    r.eintragen(QStringLiteral("frmMitglieder"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitglieder(members::MitgliederUmgebung::aus(
+                 u.quelle, u.anmeldung.Anwender, output::StandardBriefUmgebung(u.ordner, u.quelle, nullptr)));
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmMitglieder*>(f)->Aufruf(
+                    a.modus, qint32(a.nummern.value(0)), qint32(a.nummern.value(1)), a.werte.value(0));
+                return true;
+            }});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {

@@ -345,9 +345,10 @@ void TestFrmMDI::knopfOhneFenster()
     mdi.laden(false);
     mdi.show();
     // A window that this version does not have yet says so.
-    mdi.ribbon()->knopf(QStringLiteral("MitgliederNeu"))->click();
+    mdi.ribbon()->knopf(QStringLiteral("Mahnungen"))->click();
     QCOMPARE(meldungen.texte(),
-        QStringList{QStringLiteral("„NEU“ (frmMitglieder) ist in dieser Programmversion noch nicht enthalten.")});
+        QStringList{
+            QStringLiteral("„Mahnungen“ (frmMahnungUebersicht) ist in dieser Programmversion noch nicht enthalten.")});
     QVERIFY(mdi.bereich()->subWindowList().isEmpty());
     // A key without entry does nothing.
     mdi.BefehlAusfuehren(QStringLiteral("Unbekannt"));
