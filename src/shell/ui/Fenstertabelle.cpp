@@ -5,6 +5,7 @@
 
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
+#include "invoicing/ui/frmRechnung.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
@@ -140,6 +141,13 @@ void StandardfensterEintragen(Fensterregister& r)
          },
             aufrufMitModus<scheduling::frmKalender>});
     r.eintragen(QStringLiteral("frmMap"), karte());
+
+    // Invoicing.
+    r.eintragen(QStringLiteral("frmRechnung"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new invoicing::frmRechnung({u.ordner, u.quelle, u.anmeldung.Anwender, u.oeffner});
+         },
+            aufrufMitModus<invoicing::frmRechnung>});
 
     // Members: the card sheet for company and member (nummern 0 and 1).
     r.eintragen(QStringLiteral("frmAusweisDruck"),
