@@ -19,8 +19,6 @@
 #include "core/ui/Textfeld.h"
 #include "core/ui/frmSuchen.h"
 #include "data/DbFehler.h"
-#include "output/BerichtVorschauDrucken.h"
-#include "output/ui/BerichtFensterAusgabe.h"
 #include "platform/Zahlenformat.h"
 
 #include <QApplication>
@@ -42,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace korvella::invoicing {
 namespace {
@@ -436,7 +435,7 @@ void frmRechnung::bauen()
     connect(m_tabelle, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* zeile) {
         m_hilfstext->setPlainText(zeile ? zeile->data(3, Qt::UserRole).toString() : QString());
     });
-    resize(820, 600);
+    setMinimumSize(800, 580);
 }
 
 void frmRechnung::laden()
@@ -1162,8 +1161,9 @@ void frmRechnung::bericht(bool drucken)
     p.jahr = jahr();
     p.anwender = m_umgebung.anwender;
     p.kopie = false;
-    output::BerichtVorschauDrucken(
-        output::FensterBerichtUmgebung(this, m_umgebung.ordner, m_umgebung.quelle, m_umgebung.anwender), p);
+    if (!m_umgebung.berichte)
+        throw std::logic_error("frmRechnung ohne Berichtsausgabe");
+    output::BerichtVorschauDrucken(m_umgebung.berichte(this), p);
 }
 
 void frmRechnung::protokollieren(const std::exception& fehler, const QString& beschreibung, const QString& funktion)

@@ -2,12 +2,14 @@
 
 #include "invoicing/Rechnungsdaten.h"
 
-#include "core/Programmordner.h"
 #include "data/Datenquelle.h"
+#include "output/BerichtVorschauDrucken.h"
 
 #include <QDate>
 #include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,12 +28,13 @@ class Textfeld;
 
 namespace korvella::invoicing {
 
-// What the invoice editor works with: the program folder (print target), the database, the
-// signed-in user, the window opener (text modules, header and footer texts) and today's date.
+// What the invoice editor works with: the database, the signed-in user, where its reports go (for
+// the window they are shown in: preview, messages, print target), the window opener (text modules,
+// header and footer texts) and today's date.
 struct RechnungsUmgebung {
-    core::Programmordner ordner;
     data::Datenquelle quelle;
     QString anwender;
+    std::function<output::BerichtUmgebung(QWidget* fenster)> berichte;
     core::Fensteroeffner* oeffner = nullptr;
     QDate heute = QDate::currentDate();
 };

@@ -7,6 +7,7 @@
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "invoicing/ui/frmRechnung.h"
 #include "members/ui/frmAusweisDruck.h"
+#include "output/ui/BerichtFensterAusgabe.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -145,7 +146,11 @@ void StandardfensterEintragen(Fensterregister& r)
     // Invoicing.
     r.eintragen(QStringLiteral("frmRechnung"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-             return new invoicing::frmRechnung({u.ordner, u.quelle, u.anmeldung.Anwender, u.oeffner});
+             const auto berichte = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                                       QWidget* fenster) {
+                 return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender);
+             };
+             return new invoicing::frmRechnung({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
          },
             aufrufMitModus<invoicing::frmRechnung>});
 

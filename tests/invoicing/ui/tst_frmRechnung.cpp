@@ -14,6 +14,7 @@
 #include "core/ui/Auswahlfeld.h"
 #include "core/ui/Pflichtfelder.h"
 #include "invoicing/ui/frmRechnung.h"
+#include "output/ui/BerichtFensterAusgabe.h"
 #include "platform/BerichtDrucker.h"
 
 #include <QCheckBox>
@@ -161,7 +162,12 @@ void TestFrmRechnung::cleanup()
 
 frmRechnung* TestFrmRechnung::fenster(const QString& modus, const QDate& heute)
 {
-    auto* f = new frmRechnung({m_db->ordner(), m_db->quelle(), Anwender, nullptr, heute});
+    const core::Programmordner ordner = m_db->ordner();
+    const data::Datenquelle quelle = m_db->quelle();
+    const auto berichte = [ordner, quelle](QWidget* fenster) {
+        return output::FensterBerichtUmgebung(fenster, ordner, quelle, Anwender);
+    };
+    auto* f = new frmRechnung({quelle, Anwender, berichte, nullptr, heute});
     m_bereich->zeigen(f);
     f->Aufruf(modus);
     return f;
