@@ -83,10 +83,13 @@ int main(int argc, char** argv)
     k.mwst = true;
     {
         data::Verbindung v(quelle);
-        k.firmenID = v.Abfragen(QStringLiteral("SELECT MIN(FirmenID) FROM FirmenstammExtern")).zeilen[0][0].alsGanzzahl();
-        k.zahlungsbedingungID
-            = v.Abfragen(QStringLiteral("SELECT MIN(ZahlungsbedingungID) FROM Zahlungsbedingungen")).zeilen[0][0].alsGanzzahl();
-        k.mitgliederID = v.Abfragen(QStringLiteral("SELECT MIN(MitgliederID) FROM Mitgliederstamm")).zeilen[0][0].alsGanzzahl();
+        k.firmenID
+            = v.Abfragen(QStringLiteral("SELECT MIN(FirmenID) FROM FirmenstammExtern")).zeilen[0][0].alsGanzzahl();
+        k.zahlungsbedingungID = v.Abfragen(QStringLiteral("SELECT MIN(ZahlungsbedingungID) FROM Zahlungsbedingungen"))
+                                    .zeilen[0][0]
+                                    .alsGanzzahl();
+        k.mitgliederID
+            = v.Abfragen(QStringLiteral("SELECT MIN(MitgliederID) FROM Mitgliederstamm")).zeilen[0][0].alsGanzzahl();
     }
     RechnungsKopfAnlegen(quelle, k, QStringLiteral("Administrator"));
     for (int i = 1; i <= positionen; ++i)
@@ -142,8 +145,8 @@ int main(int argc, char** argv)
             if (f.danach)
                 f.danach();
         }
-        std::printf("%-32s min %6.2f  median %6.2f  max %6.2f ms\n", f.titel.toUtf8().constData(), r.min(),
-            r.median(), r.max());
+        std::printf("%-32s min %6.2f  median %6.2f  max %6.2f ms\n", f.titel.toUtf8().constData(), r.min(), r.median(),
+            r.max());
         zuLangsam = zuLangsam || r.median() >= Grenze;
     }
     return zuLangsam ? 1 : 0;

@@ -152,15 +152,16 @@ void FahrtkostenSpeichern(const data::Datenquelle& quelle, int nummer, int jahr,
     t.Commit();
 }
 
-AenderungErgebnis RechnungAendern(const data::Datenquelle& quelle, int nummer, int jahr,
-    const RechnungsAenderung& a, const QString& anwender, const QDate& heute)
+AenderungErgebnis RechnungAendern(const data::Datenquelle& quelle, int nummer, int jahr, const RechnungsAenderung& a,
+    const QString& anwender, const QDate& heute)
 {
     const QDate datum = a.datum.isValid() ? a.datum : heute;
     const int neuesJahr = datum.year();
     data::Verbindung v(quelle);
     data::Transaktion t(v, true);
     const data::Ergebnis kopf = v.Abfragen(
-        QStringLiteral("SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :jahr"),
+        QStringLiteral(
+            "SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :jahr"),
         schluessel(nummer, jahr));
     if (kopf.zeilen.empty())
         return AenderungErgebnis::NichtGefunden;
@@ -246,7 +247,8 @@ std::optional<int> RechnungsStatus(const data::Datenquelle& quelle, int nummer, 
 {
     data::Verbindung v(quelle);
     const data::Ergebnis e = v.Abfragen(
-        QStringLiteral("SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :jahr"),
+        QStringLiteral(
+            "SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :jahr"),
         schluessel(nummer, jahr));
     if (e.zeilen.empty())
         return std::nullopt;

@@ -32,7 +32,8 @@ qint64 zahl(data::Verbindung& v, const QString& sql, const data::Parameter& p = 
     return v.Abfragen(sql, p).zeilen.at(0).at(0).alsGanzzahl();
 }
 
-RechnungsPosition position(int nr, double anzahl, double lohn, double mwst, const QString& text = QStringLiteral("Arbeit"))
+RechnungsPosition position(
+    int nr, double anzahl, double lohn, double mwst, const QString& text = QStringLiteral("Arbeit"))
 {
     RechnungsPosition p;
     p.position = nr;
@@ -129,8 +130,8 @@ void TestRechnungsdaten::kopfMitLeerenTexten()
 
 void TestRechnungsdaten::positionOhneKopfAbgewiesen()
 {
-    QCOMPARE(RechnungsPositionSpeichern(m_db->quelle(), 9002, Jahr, position(1, 1, 10, 19)),
-        PositionGespeichert::KopfFehlt);
+    QCOMPARE(
+        RechnungsPositionSpeichern(m_db->quelle(), 9002, Jahr, position(1, 1, 10, 19)), PositionGespeichert::KopfFehlt);
     data::Verbindung v = m_db->verbindung();
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = 9002")), 0);
     RechnungsKopfAnlegen(m_db->quelle(), kopf(9002), Anwender);
@@ -213,16 +214,16 @@ void TestRechnungsdaten::jahreswechselNimmtAllesMit()
     a.bemerkung = QStringLiteral("verlegt");
     a.mwst = true;
     a.fahrtkosten = true;
-    QCOMPARE(RechnungAendern(m_db->quelle(), 9007, Jahr, a, Anwender, QDate(Jahr + 1, 1, 6)),
-        AenderungErgebnis::Geaendert);
+    QCOMPARE(
+        RechnungAendern(m_db->quelle(), 9007, Jahr, a, Anwender, QDate(Jahr + 1, 1, 6)), AenderungErgebnis::Geaendert);
 
     data::Verbindung v = m_db->verbindung();
     const data::Parameter alt{{QStringLiteral("j"), Jahr}};
     const data::Parameter neu{{QStringLiteral("j"), Jahr + 1}};
     for (const QString& tabelle :
         {QStringLiteral("RechnungsKopf"), QStringLiteral("RechnungsPositionen"), QStringLiteral("Fahrkosten")}) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RechnungsNr = 9007 AND RechnungsJahr = :j")
-                                .arg(tabelle);
+        const QString sql
+            = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RechnungsNr = 9007 AND RechnungsJahr = :j").arg(tabelle);
         QCOMPARE(zahl(v, sql, alt), 0);
         QVERIFY2(zahl(v, sql, neu) > 0, qPrintable(tabelle));
     }
@@ -269,8 +270,8 @@ void TestRechnungsdaten::jahreswechselAbgewiesen()
     QCOMPARE(zahl(v, QStringLiteral("SELECT COUNT(*) FROM RechnungsKopf WHERE RechnungsNr = 9008 AND Bemerkung = :b"),
                  {{QStringLiteral("b"), a.bemerkung}}),
         0);
-    QCOMPARE(RechnungAendern(m_db->quelle(), 9999, Jahr, a, Anwender, QDate(Jahr, 2, 1)),
-        AenderungErgebnis::NichtGefunden);
+    QCOMPARE(
+        RechnungAendern(m_db->quelle(), 9999, Jahr, a, Anwender, QDate(Jahr, 2, 1)), AenderungErgebnis::NichtGefunden);
 }
 
 void TestRechnungsdaten::verwerfenNurUngedruckt()

@@ -34,8 +34,7 @@ bool ZahlImEntstehen(const QString& text)
     return muster.match(text).hasMatch();
 }
 
-RechnungEingabe::RechnungEingabe(
-    QLineEdit* feld, bool numerisch, bool formatieren, std::function<QLineEdit*()> weiter)
+RechnungEingabe::RechnungEingabe(QLineEdit* feld, bool numerisch, bool formatieren, std::function<QLineEdit*()> weiter)
     : QObject(feld)
     , m_feld(feld)
     , m_numerisch(numerisch)

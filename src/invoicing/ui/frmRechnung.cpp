@@ -128,7 +128,8 @@ void frmRechnung::bauen()
 
     // Number, year, date and the function row above the tabs.
     auto* oben = new QGridLayout;
-    m_nummer = textfeld(this, QStringLiteral("txtRechnungsNr"), QStringLiteral("Die Rechnungsnummer vergibt das Programm"));
+    m_nummer
+        = textfeld(this, QStringLiteral("txtRechnungsNr"), QStringLiteral("Die Rechnungsnummer vergibt das Programm"));
     m_nummer->setReadOnly(true);
     m_nummer->setFixedWidth(90);
     m_jahr = textfeld(this, QStringLiteral("txtRechnungsJahr"), QStringLiteral("Rechnungsjahr"));
@@ -175,7 +176,8 @@ void frmRechnung::bauen()
     auto* kopfLayout = new QGridLayout(kopf);
     auto* kunde = new QGroupBox(QStringLiteral("Kunde wählen..."), kopf);
     auto* kundeLayout = new QGridLayout(kunde);
-    m_mitglied = auswahl(kunde, QStringLiteral("cmbMitglied"), QStringLiteral("Wählen Sie das Mitglied, das die Rechnung erhält"));
+    m_mitglied = auswahl(
+        kunde, QStringLiteral("cmbMitglied"), QStringLiteral("Wählen Sie das Mitglied, das die Rechnung erhält"));
     m_suchen = knopf(kunde, QStringLiteral("cmdSuchen"), QStringLiteral("Suchen"));
     m_suchen->setToolTip(QStringLiteral("Mitglied suchen"));
     kundeLayout->addWidget(m_mitglied, 0, 0, 1, 3);
@@ -208,10 +210,11 @@ void frmRechnung::bauen()
 
     auto* zahlung = new QGroupBox(QStringLiteral("Zahlungsbedingungen"), kopf);
     auto* zahlungLayout = new QGridLayout(zahlung);
-    m_zahlung = auswahl(zahlung, QStringLiteral("cmbZahlungsbedingung"), QStringLiteral("Zahlungsbedingung der Rechnung"));
+    m_zahlung
+        = auswahl(zahlung, QStringLiteral("cmbZahlungsbedingung"), QStringLiteral("Zahlungsbedingung der Rechnung"));
     zahlungLayout->addWidget(m_zahlung, 0, 0, 1, 2);
-    const QStringList zahlungTitel = {QStringLiteral("Skonto Tage"), QStringLiteral("Skonto 1"), QStringLiteral("Skonto 2"),
-        QStringLiteral("spätestens Fällig am")};
+    const QStringList zahlungTitel = {QStringLiteral("Skonto Tage"), QStringLiteral("Skonto 1"),
+        QStringLiteral("Skonto 2"), QStringLiteral("spätestens Fällig am")};
     for (int i = 0; i < 4; ++i) {
         QLineEdit* f = textfeld(zahlung, feldname(QStringLiteral("txtZahlungsbedingungen"), i), zahlungTitel[i]);
         f->setReadOnly(i < 3);
@@ -261,9 +264,9 @@ void frmRechnung::bauen()
     auto* einzelLayout = new QGridLayout(einzel);
     const QStringList positionTitel = {QStringLiteral("Position"), QStringLiteral("Anzahl "), QStringLiteral("Betrag"),
         QStringLiteral("Tagespauschale"), QStringLiteral("Rabatt"), QStringLiteral("Währung")};
-    const QStringList positionHinweise = {QStringLiteral("Nummer der Position"), QStringLiteral("Anzahl oder Stunden"),
-        QStringLiteral("Einzelpreis"), QStringLiteral("Tagespauschale"), QStringLiteral("Rabatt in Prozent"),
-        QStringLiteral("Währungszeichen")};
+    const QStringList positionHinweise
+        = {QStringLiteral("Nummer der Position"), QStringLiteral("Anzahl oder Stunden"), QStringLiteral("Einzelpreis"),
+            QStringLiteral("Tagespauschale"), QStringLiteral("Rabatt in Prozent"), QStringLiteral("Währungszeichen")};
     for (int i = 0; i < 6; ++i) {
         QLineEdit* f = textfeld(einzel, feldname(QStringLiteral("txtRechnungsposition"), i), positionHinweise[i]);
         f->setFixedWidth(130);
@@ -462,8 +465,8 @@ void frmRechnung::laden()
         m_firma->setCurrentIndex(0);
 
     m_funktion->clear();
-    m_funktion->addItems({QStringLiteral("Bitte wählen"), FktNeu, FktAbschliessen, FktAendern, FktVerwerfen,
-        FktVorschau, FktDrucken});
+    m_funktion->addItems(
+        {QStringLiteral("Bitte wählen"), FktNeu, FktAbschliessen, FktAendern, FktVerwerfen, FktVorschau, FktDrucken});
     m_funktion->setCurrentIndex(m_funktion->findText(FktVorschau));
 
     leeren();
@@ -683,8 +686,8 @@ void frmRechnung::positionSpeichern()
         try {
             m_nummer->setText(QString::number(core::NummerVergeben(m_umgebung.quelle, RechnungsNummernkreis)));
         } catch (const std::exception& f) {
-            protokollieren(f, QStringLiteral("Rechnungsnummer konnte nicht vergeben werden"),
-                QStringLiteral("NummerVergeben"));
+            protokollieren(
+                f, QStringLiteral("Rechnungsnummer konnte nicht vergeben werden"), QStringLiteral("NummerVergeben"));
             core::FehlerMelden(this, f);
             return;
         }
@@ -803,8 +806,8 @@ void frmRechnung::fahrtkostenHinzufuegen()
     try {
         FahrtkostenSpeichern(m_umgebung.quelle, nummer(), jahr(), f);
     } catch (const std::exception& e) {
-        protokollieren(e, QStringLiteral("Fahrtkosten konnten nicht gespeichert werden"),
-            QStringLiteral("FahrtkostenSpeichern"));
+        protokollieren(
+            e, QStringLiteral("Fahrtkosten konnten nicht gespeichert werden"), QStringLiteral("FahrtkostenSpeichern"));
         core::FehlerMelden(this, e);
         return;
     }
@@ -843,8 +846,8 @@ void frmRechnung::bausteinWaehlen()
     if (!m_umgebung.oeffner)
         return;
     QPointer<frmRechnung> selbst(this);
-    m_umgebung.oeffner->oeffnen(QStringLiteral("frmBausteine"), {QStringLiteral("Verwenden")},
-        [selbst](const QStringList& werte) {
+    m_umgebung.oeffner->oeffnen(
+        QStringLiteral("frmBausteine"), {QStringLiteral("Verwenden")}, [selbst](const QStringList& werte) {
             if (!selbst || werte.isEmpty())
                 return;
             selbst->m_positionstext->setPlainText(werte.at(0));
@@ -891,9 +894,9 @@ void frmRechnung::uebersichtZeigen()
     QList<QTreeWidgetItem*> zeilen;
     zeilen.reserve(u.positionen.size());
     for (const RechnungsPosition& p : std::as_const(u.positionen)) {
-        auto* z = new QTreeWidgetItem({QString::number(p.position), schlichteZahl(p.anzahl),
-            zahl(p.pauschale ? p.tagespauschale : p.lohn), p.taetigkeit.section(u'\n', 0, 0),
-            zahl(p.rabatt) + QStringLiteral(" %"), p.wert.text()});
+        auto* z = new QTreeWidgetItem(
+            {QString::number(p.position), schlichteZahl(p.anzahl), zahl(p.pauschale ? p.tagespauschale : p.lohn),
+                p.taetigkeit.section(u'\n', 0, 0), zahl(p.rabatt) + QStringLiteral(" %"), p.wert.text()});
         z->setData(3, Qt::UserRole, p.taetigkeit);
         for (int s : {2, 4, 5})
             z->setTextAlignment(s, Qt::AlignRight | Qt::AlignVCenter);
@@ -1007,7 +1010,8 @@ void frmRechnung::kopfZeigen(const RechnungsKopfZeile& k)
     m_bemerkung->setText(k.bemerkung);
     m_kopftext->setPlainText(k.kopftext.trimmed().isEmpty() ? QString() : k.kopftext);
     m_fusstext->setPlainText(k.fusstext.trimmed().isEmpty() ? QString() : k.fusstext);
-    m_zahlungsfelder[3]->setText(k.faelligAm.isValid() ? k.faelligAm.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    m_zahlungsfelder[3]->setText(
+        k.faelligAm.isValid() ? k.faelligAm.toString(QStringLiteral("dd.MM.yyyy")) : QString());
     if (!m_firma->wertSetzen(QString::number(k.firmenID)))
         m_firma->setCurrentIndex(-1);
     for (QLineEdit* f : std::as_const(m_fahrt))
@@ -1148,7 +1152,8 @@ void frmRechnung::bericht(bool drucken)
         if (!core::VerarbeitungsstatusSetzen(m_umgebung.quelle, m_umgebung.anwender, QStringLiteral("Rechnungskopf"),
                 QStringLiteral("RechnungsNr"), nummer(), StatusGedruckt, true, QString(),
                 QStringLiteral("RechnungsJahr"), jahr(), false)) {
-            funktionFehler(QStringLiteral("Verarbeitungsstatus der Rechnung %1-%2 nicht gesetzt").arg(jahr()).arg(nummer()));
+            funktionFehler(
+                QStringLiteral("Verarbeitungsstatus der Rechnung %1-%2 nicht gesetzt").arg(jahr()).arg(nummer()));
             return;
         }
         sperren(true);

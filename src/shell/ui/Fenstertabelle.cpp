@@ -146,10 +146,9 @@ void StandardfensterEintragen(Fensterregister& r)
     // Invoicing.
     r.eintragen(QStringLiteral("frmRechnung"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-             const auto berichte = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
-                                       QWidget* fenster) {
-                 return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender);
-             };
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
              return new invoicing::frmRechnung({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
          },
             aufrufMitModus<invoicing::frmRechnung>});

@@ -83,7 +83,8 @@ void funktion(QWidget* w, const QString& name)
     kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->click();
 }
 
-void positionEingeben(QWidget* w, const QString& anzahl, const QString& betrag, const QString& mwst, const QString& text)
+void positionEingeben(
+    QWidget* w, const QString& anzahl, const QString& betrag, const QString& mwst, const QString& text)
 {
     pos(w, 1)->setText(anzahl);
     pos(w, 2)->setText(betrag);
@@ -223,7 +224,9 @@ void TestFrmRechnung::neuesFenster()
     for (int s = 1; s <= 4; ++s)
         QVERIFY(seiten->isTabEnabled(s));
     QVERIFY(!feld(f, QStringLiteral("txtKunde(1)"))->text().isEmpty());
-    QVERIFY(kind<QLabel>(f, QStringLiteral("lblKunde"))->text().startsWith(feld(f, QStringLiteral("txtKunde(1)"))->text() + u';'));
+    QVERIFY(kind<QLabel>(f, QStringLiteral("lblKunde"))
+                ->text()
+                .startsWith(feld(f, QStringLiteral("txtKunde(1)"))->text() + u';'));
     eigenschaft(f, 0)->setChecked(true);
     QVERIFY(seiten->isTabVisible(frmRechnung::SeiteKosten));
 
@@ -301,7 +304,8 @@ void TestFrmRechnung::rechnungSchreiben()
     test::MeldungsProtokoll meldungen;
     const qint64 vorher = zahl(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'ReAus'"));
     frmRechnung* f = mitKopf();
-    kind<QPlainTextEdit>(f, QStringLiteral("txtKopftext"))->setPlainText(QStringLiteral("Sehr geehrte Damen und Herren,"));
+    kind<QPlainTextEdit>(f, QStringLiteral("txtKopftext"))
+        ->setPlainText(QStringLiteral("Sehr geehrte Damen und Herren,"));
     positionEingeben(f, QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Beratung"));
     QCOMPARE(meldungen.anzahl(), 0);
     const int nummer = int(vorher + 1);
@@ -315,10 +319,12 @@ void TestFrmRechnung::rechnungSchreiben()
     positionEingeben(f, QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("Material"));
 
     const data::Parameter schluessel{{QStringLiteral("nr"), nummer}, {QStringLiteral("j"), 2015}};
-    QCOMPARE(zahl(QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr AND RechnungsJahr = :j"),
-                 schluessel),
+    QCOMPARE(
+        zahl(QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr AND RechnungsJahr = :j"),
+            schluessel),
         2);
-    QCOMPARE(zahl(QStringLiteral("SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :j"),
+    QCOMPARE(zahl(QStringLiteral(
+                      "SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :j"),
                  schluessel),
         10);
     data::Verbindung v = m_db->verbindung();
@@ -452,7 +458,8 @@ void TestFrmRechnung::jahreswechselBehaeltPositionen()
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Rechnung erfolgreich geändert!")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Warning);
     QCOMPARE(feld(f, QStringLiteral("txtRechnungsJahr"))->text(), QStringLiteral("2016"));
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr AND RechnungsJahr = :j");
+    const QString sql
+        = QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr AND RechnungsJahr = :j");
     QCOMPARE(zahl(sql, {{QStringLiteral("nr"), nummer}, {QStringLiteral("j"), 2016}}), 3);
     QCOMPARE(zahl(sql, {{QStringLiteral("nr"), nummer}, {QStringLiteral("j"), 2015}}), 0);
 
@@ -468,29 +475,39 @@ void TestFrmRechnung::verwerfen()
     frmRechnung* f = mitKopf();
     positionEingeben(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Eins"));
     const data::Parameter nr{{QStringLiteral("nr"), feld(f, QStringLiteral("txtRechnungsNr"))->text().toInt()}};
-    const QString kopf = QStringLiteral("SELECT COUNT(*) FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = 2015");
+    const QString kopf
+        = QStringLiteral("SELECT COUNT(*) FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = 2015");
     {
         data::Verbindung v = m_db->verbindung();
-        v.Ausfuehren(QStringLiteral("UPDATE RechnungsKopf SET GedrucktJN = 1 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"), nr);
+        v.Ausfuehren(
+            QStringLiteral("UPDATE RechnungsKopf SET GedrucktJN = 1 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
+            nr);
     }
     funktion(f, QStringLiteral("Verwerfen"));
     QCOMPARE(meldungen.anzahl(), 0);
     QCOMPARE(zahl(kopf, nr), 1);
     {
         data::Verbindung v = m_db->verbindung();
-        v.Ausfuehren(QStringLiteral("UPDATE RechnungsKopf SET GedrucktJN = 0 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"), nr);
+        v.Ausfuehren(
+            QStringLiteral("UPDATE RechnungsKopf SET GedrucktJN = 0 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
+            nr);
     }
     funktion(f, QStringLiteral("Verwerfen"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Rechnung wurde aus dem System enfernt!")});
     QCOMPARE(zahl(kopf, nr), 0);
-    QCOMPARE(zahl(QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"), nr), 0);
+    QCOMPARE(zahl(QStringLiteral(
+                      "SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
+                 nr),
+        0);
 
     // Without a number the function box logs and says so.
     meldungen.leeren();
     frmRechnung* leer = fenster();
     funktion(leer, QStringLiteral("Vorschau"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Fehler beim Anzeigen der Rechnung")});
-    QCOMPARE(zahl(QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'cmdAusfuehren_Click;Formular=Rechnung'")), 1);
+    QCOMPARE(zahl(QStringLiteral(
+                 "SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'cmdAusfuehren_Click;Formular=Rechnung'")),
+        1);
 }
 
 void TestFrmRechnung::druckenSperrt()
@@ -504,10 +521,17 @@ void TestFrmRechnung::druckenSperrt()
     funktion(f, QStringLiteral("Drucken"));
     QCOMPARE(meldungen.anzahl(), 0);
     const data::Parameter nr{{QStringLiteral("nr"), nummer}};
-    QCOMPARE(zahl(QStringLiteral("SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"), nr), 60);
-    QCOMPARE(zahl(QStringLiteral("SELECT GedrucktJN FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"), nr), 1);
+    QCOMPARE(zahl(QStringLiteral(
+                      "SELECT Verarbeitungsstatus FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
+                 nr),
+        60);
+    QCOMPARE(
+        zahl(QStringLiteral("SELECT GedrucktJN FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
+            nr),
+        1);
     QVERIFY(!QDir(m_db->ordner().pfad(QStringLiteral("Druck"))).entryList({QStringLiteral("*.pdf")}).isEmpty());
-    for (const char* name : {"cmdnew", "cmddelete", "cmdHinzufuegen", "txtKopftext", "txtFußtext", "cmdFusstextAendern"})
+    for (const char* name :
+        {"cmdnew", "cmddelete", "cmdHinzufuegen", "txtKopftext", "txtFußtext", "cmdFusstextAendern"})
         QVERIFY2(!kind<QWidget>(f, QString::fromUtf8(name))->isEnabled(), name);
 
     // Opened again for editing the printed invoice stays locked; changes are refused.
