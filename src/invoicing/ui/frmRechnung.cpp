@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -377,6 +378,15 @@ void frmRechnung::bauen()
         QStringLiteral("Tätigkeit"), QStringLiteral("Rabatt"), QStringLiteral("Gesamt")});
     m_tabelle->header()->setStretchLastSection(false);
     m_tabelle->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    m_tabelle->setUniformRowHeights(true);
+    // Widths from the widest figure a column holds: measuring 500 rows on every refresh would cost
+    // more than reading them.
+    const QFontMetrics masse(m_tabelle->font());
+    const QStringList muster = {QStringLiteral("9999"), QStringLiteral("9.999,99"), QStringLiteral("Stundenlohn"),
+        QString(), QStringLiteral("100,00 %"), QStringLiteral("999.999,99")};
+    for (int s = 0; s < muster.size(); ++s)
+        if (s != 3)
+            m_tabelle->header()->resizeSection(s, masse.horizontalAdvance(muster[s]) + 24);
     for (int s : {2, 4, 5})
         m_tabelle->headerItem()->setTextAlignment(s, Qt::AlignRight | Qt::AlignVCenter);
     m_hilfstext = new QPlainTextEdit(rahmen);
@@ -741,7 +751,8 @@ void frmRechnung::positionSpeichern()
         return;
     }
     positionLeerenFuerNaechste(p.position + 1);
-    uebersichtZeigen();
+    if (m_seiten->currentIndex() == SeiteUebersicht)
+        uebersichtZeigen();
 }
 
 void frmRechnung::positionLeerenFuerNaechste(int naechste)
@@ -779,7 +790,8 @@ void frmRechnung::positionLoeschen()
         core::FehlerMelden(this, f);
     }
     m_positionIndex = -1;
-    uebersichtZeigen();
+    if (m_seiten->currentIndex() == SeiteUebersicht)
+        uebersichtZeigen();
 }
 
 void frmRechnung::fahrtkostenHinzufuegen()
@@ -903,8 +915,6 @@ void frmRechnung::uebersichtZeigen()
         zeilen << z;
     }
     m_tabelle->addTopLevelItems(zeilen);
-    for (int s : {0, 1, 2, 4, 5})
-        m_tabelle->resizeColumnToContents(s);
     m_stunden->setText(QStringLiteral("Gesamtanzahl: ") + schlichteZahl(u.stunden));
     m_summe->setText(QStringLiteral("EUR: ") + u.netto.textMitEuro() + QStringLiteral("\nMwSt:   ")
         + u.steuer.textMitEuro() + QStringLiteral("\nBetrag: ") + u.brutto().textMitEuro());
