@@ -10,6 +10,11 @@
 
 namespace korvella::invoicing {
 
+QString Steuerelementname(const QString& basis, int index)
+{
+    return QStringLiteral("%1(%2)").arg(basis).arg(index);
+}
+
 std::optional<double> RechnungsZahl(const QString& text)
 {
     const QString t = text.trimmed();

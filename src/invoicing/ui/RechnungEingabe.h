@@ -10,6 +10,9 @@ class QLineEdit;
 
 namespace korvella::invoicing {
 
+// The objectName of element `index` of a control array: "txtKunde(1)".
+QString Steuerelementname(const QString& basis, int index);
+
 // A number as the invoice fields show it, German separators ("1.234,50", "10", "-2,5"); nullopt
 // for a text that is no number.
 std::optional<double> RechnungsZahl(const QString& text);
