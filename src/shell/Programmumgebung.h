@@ -6,6 +6,10 @@
 #include "data/Datenquelle.h"
 #include "output/BerichtVorschauDrucken.h"
 
+namespace korvella::core {
+class Fensteroeffner;
+}
+
 namespace korvella::shell {
 
 // What the running program hands to its windows: the program folder, the database, who is signed
@@ -17,6 +21,8 @@ struct Programmumgebung {
     data::Datenquelle quelle;
     Anmeldezustand anmeldung;
     output::BerichtUmgebung bericht;
+    // The main window, which opens the windows a window asks for; set when it is built.
+    core::Fensteroeffner* oeffner = nullptr;
 };
 
 // Points the report data source at the program's database (same file or server, same password)

@@ -6,14 +6,13 @@
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
+#include "invoicing/ui/frmRechnung.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
-
+#include "members/ui/frmMitglieder.h"
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
-
-#include "members/ui/frmMitglieder.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -157,6 +156,16 @@ void StandardfensterEintragen(Fensterregister& r)
              return new scheduling::frmPlanungen({u.quelle, u.anmeldung.Anwender, bericht});
          },
             aufrufMitModus<scheduling::frmPlanungen>});
+
+    // Invoicing.
+    r.eintragen(QStringLiteral("frmRechnung"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new invoicing::frmRechnung({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
+         },
+            aufrufMitModus<invoicing::frmRechnung>});
 
     // Members: the card sheet for company and member (nummern 0 and 1).
     r.eintragen(QStringLiteral("frmAusweisDruck"),

@@ -59,6 +59,7 @@ frmMDI::frmMDI(Programmumgebung& umgebung, QWidget* eltern)
     , m_umgebung(umgebung)
 {
     setObjectName(QStringLiteral("frmMDI"));
+    m_umgebung.oeffner = this;
     setWindowTitle(core::Programmtitel);
     setWindowIcon(QIcon(ProduktLogo(64)));
     setMinimumSize(640, 420);
