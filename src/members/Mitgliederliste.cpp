@@ -47,20 +47,41 @@ Mitgliederliste::Mitgliederliste(data::Datenquelle quelle)
 {
 }
 
+namespace {
+
+const QString Listenabfrage = QStringLiteral("qryprmMitgliederstammAnzeigen");
+
+// The parameters of the list query for the filter; `mitglied` > 0 narrows it to that member.
+data::Parameter listenparameter(const Listenfilter& filter, qint32 mitglied)
+{
+    const Statusbereich b = StatusbereichVon(filter.status);
+    return {{QStringLiteral("prmFirmenID"), filter.firmenID},
+        {QStringLiteral("prmPersonalID"),
+            filter.personalID.isEmpty() ? data::Wert("*") : data::Wert(filter.personalID)},
+        {QStringLiteral("prmMitgliederID"), mitglied > 0 ? data::Wert(mitglied) : data::Wert("*")},
+        {QStringLiteral("prmRG"), QStringLiteral("*")}, {QStringLiteral("prmVAVon"), b.von},
+        {QStringLiteral("prmVABis"), b.bis}};
+}
+
+} // namespace
+
 void Mitgliederliste::Oeffnen(const Listenfilter& filter)
 {
     Schliessen();
     m_filter = filter;
     m_verbindung = std::make_unique<data::Verbindung>(m_quelle);
-    const Statusbereich b = StatusbereichVon(filter.status);
-    // The caller's member number goes into the query itself, so the display mode's list can hold
-    // no other member, whatever the order the window does its steps in.
-    const data::Wert mitglied = filter.mitgliederID > 0 ? data::Wert(filter.mitgliederID) : data::Wert("*");
-    const data::Wert personal = filter.personalID.isEmpty() ? data::Wert("*") : data::Wert(filter.personalID);
-    m_satz.emplace(data::Recordset::Abfrage(*m_verbindung, QStringLiteral("qryprmMitgliederstammAnzeigen"),
-        {{QStringLiteral("prmFirmenID"), filter.firmenID}, {QStringLiteral("prmPersonalID"), personal},
-            {QStringLiteral("prmMitgliederID"), mitglied}, {QStringLiteral("prmRG"), QStringLiteral("*")},
-            {QStringLiteral("prmVAVon"), b.von}, {QStringLiteral("prmVABis"), b.bis}}));
+    // The list holds the member numbers of the query in its order, and a row is read in full
+    // only when it is shown: tens of thousands of members with sixty columns each would
+    // otherwise all be read before the first one can be shown. The caller's member number goes
+    // into the query itself, so the display mode's list can hold no other member, whatever the
+    // order the window does its steps in.
+    QString abfrage = m_verbindung->AbfrageText(Listenabfrage).trimmed();
+    while (abfrage.endsWith(u';'))
+        abfrage.chop(1);
+    // The line break ends a comment on the query's last line.
+    m_satz.emplace(data::Recordset::Sql(*m_verbindung,
+        QStringLiteral("SELECT Q.MitgliederID FROM (") + abfrage + QStringLiteral("\n) Q ORDER BY Q.MitgliederID"),
+        listenparameter(filter, filter.mitgliederID)));
 }
 
 void Mitgliederliste::Erneuern()
@@ -99,10 +120,17 @@ std::optional<Mitgliedsfelder> Mitgliederliste::Aktuell(const QString& anwender)
 {
     if (!HatZeilen() || m_satz->Eof() || m_satz->Bof())
         return std::nullopt;
+    // The row as the list query gives it now; a member changed since the list was opened so that
+    // the query no longer holds it has nothing to show until the list is run again.
+    data::Recordset zeile = data::Recordset::Abfrage(*m_verbindung, Listenabfrage,
+        listenparameter(m_filter, static_cast<qint32>(m_satz->Feld(QStringLiteral("MitgliederID")).alsGanzzahl())));
+    if (zeile.RecordCount() == 0)
+        return std::nullopt;
+    zeile.MoveFirst();
     Mitgliedsfelder f;
     f.firmenID = m_filter.firmenID;
     ZeileAnzeigen(
-        *m_satz, f, [this, &anwender](const QString& plz) { return core::FindeOrt(m_quelle, anwender, plz); });
+        zeile, f, [this, &anwender](const QString& plz) { return core::FindeOrt(m_quelle, anwender, plz); });
     return f;
 }
 
