@@ -6,6 +6,7 @@
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "members/ui/frmAusweisDruck.h"
+#include "output/ui/frmSchnittstelle.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -151,6 +152,13 @@ void StandardfensterEintragen(Fensterregister& r)
                     qint32(a.nummern.value(0)), qint32(a.nummern.value(1)));
                 return true;
             }});
+
+    // Data exchange.
+    r.eintragen(QStringLiteral("frmSchnittstelle"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new output::frmSchnittstelle({u.ordner.datenaustauschOrdner(), u.quelle, u.anmeldung.Anwender});
+         },
+            aufrufMitModus<output::frmSchnittstelle>});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
