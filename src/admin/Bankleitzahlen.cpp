@@ -91,7 +91,8 @@ void bundesbankCsvLesen(output::CsvLeser& leser, const QStringList& kopf, Bankze
             continue;
         const QStringList felder = output::FelderTeilen(zeile);
         if (felder.size() < kopf.size())
-            ablehnen(QStringLiteral("Zeile %1 der Bankleitzahlendatei hat zu wenige Felder.").arg(leser.zeilennummer()));
+            ablehnen(
+                QStringLiteral("Zeile %1 der Bankleitzahlendatei hat zu wenige Felder.").arg(leser.zeilennummer()));
         std::vector<data::Wert> werte;
         for (const qsizetype p : position)
             werte.push_back(p < 0 ? data::Wert() : textOderNichts(felder[p]));
@@ -221,8 +222,8 @@ int BankleitzahlenEinlesen(data::Verbindung& v, const QString& datei, const QStr
 bool BLZImportieren(
     const data::Datenquelle& quelle, const QString& datei, const QString& anwender, const BLZFortschritt& fortschritt)
 {
-    return core::Protokolliert(quelle, anwender, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), Vorgang,
-        false, [&] {
+    return core::Protokolliert(
+        quelle, anwender, QStringLiteral("Fehler beim Einlesen der Bankleitzahlen"), Vorgang, false, [&] {
             data::Verbindung v(quelle);
             Bankzeilen b = lesen(v, datei);
             if (b.zeilen.empty())

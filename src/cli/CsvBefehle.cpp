@@ -32,7 +32,8 @@ int csvExport(const Argumente& a)
 {
     const bool mitFilter = a.hat(QStringLiteral("filter"));
     if (a.positionen.size() != (mitFilter ? 4 : 2))
-        throw Abbruch(QStringLiteral("Aufruf: korvella-admin csv-export TABELLE DATEI [--filter SPALTE OPERATOR WERT]"));
+        throw Abbruch(
+            QStringLiteral("Aufruf: korvella-admin csv-export TABELLE DATEI [--filter SPALTE OPERATOR WERT]"));
     output::Filter filter;
     if (mitFilter) {
         filter = {a.wert(QStringLiteral("filter")), a.positionen[2], a.positionen[3]};

@@ -261,8 +261,7 @@ QString FeldSchreiben(const QString& wert, QChar trenner)
     qsizetype erstes = 0;
     while (erstes < w.size() && w[erstes] == u' ')
         ++erstes;
-    const bool zitieren
-        = w.contains(trenner) || w.contains(u'\n') || (erstes < w.size() && w[erstes] == u'"');
+    const bool zitieren = w.contains(trenner) || w.contains(u'\n') || (erstes < w.size() && w[erstes] == u'"');
     if (!zitieren)
         return w;
     w.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -38,8 +38,8 @@ data::Recordset oeffnen(data::Verbindung& v, const QString& name)
 
 std::vector<Schnittstellentabelle> SchnittstellenTabellen(data::Verbindung& v)
 {
-    const data::Ergebnis e = v.Abfragen(QStringLiteral(
-        "SELECT ID, Tabelle, Bezeichnung FROM Schnittstelle WHERE AnzeigenJN <> 0 ORDER BY ID"));
+    const data::Ergebnis e = v.Abfragen(
+        QStringLiteral("SELECT ID, Tabelle, Bezeichnung FROM Schnittstelle WHERE AnzeigenJN <> 0 ORDER BY ID"));
     std::vector<Schnittstellentabelle> liste;
     liste.reserve(e.zeilen.size());
     for (const auto& z : e.zeilen)
@@ -82,8 +82,8 @@ Tabelleninhalt DatenLesen(data::Verbindung& v, const QString& tabelle, const Fil
         wie = op == u"like";
         // The column is read through the reader below, the value is a parameter: neither is text
         // of the condition.
-        bedingung = data::Bedingung::parsen(QStringLiteral("spalte ") + (wie ? QStringLiteral("LIKE") : op)
-            + QStringLiteral(" :wert"));
+        bedingung = data::Bedingung::parsen(
+            QStringLiteral("spalte ") + (wie ? QStringLiteral("LIKE") : op) + QStringLiteral(" :wert"));
         const std::optional<data::Wert> typisiert = wie ? std::nullopt : ImportWert(filter.wert.trimmed());
         werte.push_back({QStringLiteral("wert"), typisiert ? *typisiert : data::Wert(filter.wert)});
     }
@@ -117,8 +117,7 @@ Tabelleninhalt DatenAnzeigen(
         });
 }
 
-Exportergebnis ListeExportieren(
-    const QStringList& spalten, const std::vector<QStringList>& zeilen, const QString& pfad)
+Exportergebnis ListeExportieren(const QStringList& spalten, const std::vector<QStringList>& zeilen, const QString& pfad)
 {
     const QString zeilenende = QStringLiteral("\r\n");
     QString text = ZeileSchreiben(spalten) + zeilenende;

@@ -25,8 +25,8 @@ std::vector<Schnittstellentabelle> SchnittstellenTabellen(data::Verbindung& v);
 std::vector<Schnittstellentabelle> SchnittstellenTabellen(const data::Datenquelle& quelle);
 
 // The filter operators in the order the window offers them.
-inline const QStringList Operanten{QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("<>"),
-    QStringLiteral("="), QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("like")};
+inline const QStringList Operanten{QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("<>"), QStringLiteral("="),
+    QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("like")};
 
 // One simple condition: a column of the list, an operator and the value as typed. With "like",
 // "*" stands for any text and "?" for one character. The value is compared, never part of SQL.

@@ -55,8 +55,8 @@ Importergebnis TabelleImportieren(
         QFile datei(pfad);
         if (!datei.open(QIODevice::ReadOnly))
             throw data::DbFehler(data::fehlernr::DateiNichtGefunden,
-                QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(pfad), QStringLiteral("TabelleImportieren"),
-                tabelle);
+                QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(pfad),
+                QStringLiteral("TabelleImportieren"), tabelle);
         const QByteArray bytes = datei.readAll();
         datei.close();
         if (bytes.isEmpty())
@@ -106,8 +106,9 @@ Importergebnis TabelleImportieren(
                     spalte = spalten[i];
                     wert = felder[i];
                     feldBekannt = true;
-                    throw dateiFehler(
-                        QStringLiteral("Zeile %1: „%2“ ist kein gültiges Datum.").arg(leser.zeilennummer()).arg(felder[i]),
+                    throw dateiFehler(QStringLiteral("Zeile %1: „%2“ ist kein gültiges Datum.")
+                                          .arg(leser.zeilennummer())
+                                          .arg(felder[i]),
                         ziel);
                 }
                 werte[static_cast<size_t>(i)].second = *w;

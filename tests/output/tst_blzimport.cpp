@@ -15,7 +15,8 @@ using namespace korvella;
 namespace {
 
 const QString Anwender = QStringLiteral("Testerin");
-const QString Zustand = QStringLiteral("SELECT COUNT(*), MIN(BLZ), MAX(BLZ), COUNT(BIC), MAX(Name), MIN(DatumAnlage) FROM BLZ");
+const QString Zustand
+    = QStringLiteral("SELECT COUNT(*), MIN(BLZ), MAX(BLZ), COUNT(BIC), MAX(Name), MIN(DatumAnlage) FROM BLZ");
 
 QString text(data::Verbindung& v, const QString& sql)
 {
@@ -113,10 +114,9 @@ void TestBlzImport::layouts_data()
                                               "10591;Berlin;MARKDEF1100;\r\n\r\n76350000;Sparkasse Erlangen;91013;"
                                               "Erlangen;BYLADEM1ERH;12345\r\n"))
         << 2 << "76350000|Sparkasse Erlangen|91013|Erlangen|BYLADEM1ERH|12345|Testerin";
-    QTest::newRow("Liste mit Anlage und Anwender")
-        << QByteArray("BLZ;Name;PLZ;Ort;BIC;PAN;DatumAnlage;Anwender\r\n10000000;Bundesbank;10591;Berlin;;;"
-                      "01.01.2020 10:00:00;Import\r\n")
-        << 1 << "10000000|Bundesbank|10591|Berlin|<null>|<null>|Import";
+    QTest::newRow("Liste mit Anlage und Anwender") << QByteArray(
+        "BLZ;Name;PLZ;Ort;BIC;PAN;DatumAnlage;Anwender\r\n10000000;Bundesbank;10591;Berlin;;;"
+        "01.01.2020 10:00:00;Import\r\n") << 1 << "10000000|Bundesbank|10591|Berlin|<null>|<null>|Import";
 }
 
 void TestBlzImport::layouts()
@@ -146,7 +146,8 @@ void TestBlzImport::fehlschlagBehaeltAlteZeilen_data()
     QTest::newRow("leere Datei") << QByteArray() << false;
     QTest::newRow("nur Kopfzeile") << kopf << false;
     QTest::newRow("Bankleitzahl fehlt mitten in der Datei")
-        << kopf + "10000000;Bundesbank;10591;Berlin;MARKDEF1100;\r\n;Ohne Nummer;;;;\r\n20000000;Bank;;;;\r\n" << true;
+        << kopf + "10000000;Bundesbank;10591;Berlin;MARKDEF1100;\r\n;Ohne Nummer;;;;\r\n20000000;Bank;;;;\r\n"
+        << true;
     QTest::newRow("zu viele Felder") << kopf + "10000000;Bundesbank;10591;Berlin;MARKDEF1100;;;;;;;;\r\n" << true;
     QTest::newRow("kein Datum") << QByteArray("BLZ;Name;PLZ;Ort;BIC;PAN;DatumAnlage\r\n10000000;B;;;;;morgen\r\n")
                                 << true;
@@ -174,7 +175,8 @@ void TestBlzImport::fehlschlagBehaeltAlteZeilen()
     const QString logNachher = text(v, QStringLiteral("SELECT COUNT(*) FROM Logbuch"));
     QCOMPARE(logNachher.toInt(), logVorher.toInt() + (protokolliert ? 1 : 0));
     if (protokolliert)
-        QCOMPARE(text(v, QStringLiteral("SELECT Funktionsname FROM Logbuch ORDER BY LogbuchID DESC")).section(u'\n', 0, 0),
+        QCOMPARE(
+            text(v, QStringLiteral("SELECT Funktionsname FROM Logbuch ORDER BY LogbuchID DESC")).section(u'\n', 0, 0),
             QStringLiteral("BLZImportieren"));
 
     // A file that is not there fails the same way.
@@ -185,9 +187,8 @@ void TestBlzImport::fehlschlagBehaeltAlteZeilen()
 void TestBlzImport::fortschritt()
 {
     QList<QPair<int, int>> stand;
-    QVERIFY(admin::BLZImportieren(m_db->quelle(),
-        datei("BLZ;Name\r\n10000000;A\r\n20000000;B\r\n30000000;C\r\n"), Anwender,
-        [&stand](int wert, int hoechstens) { stand << qMakePair(wert, hoechstens); }));
+    QVERIFY(admin::BLZImportieren(m_db->quelle(), datei("BLZ;Name\r\n10000000;A\r\n20000000;B\r\n30000000;C\r\n"),
+        Anwender, [&stand](int wert, int hoechstens) { stand << qMakePair(wert, hoechstens); }));
     QCOMPARE(stand, (QList<QPair<int, int>>{{2, 20000}, {3, 20000}, {4, 20000}}));
 }
 

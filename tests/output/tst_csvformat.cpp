@@ -7,8 +7,8 @@
 #include <QTest>
 
 using namespace korvella;
-using output::FeldLesen;
 using output::FelderTeilen;
+using output::FeldLesen;
 
 Q_DECLARE_METATYPE(korvella::data::Wert)
 
@@ -67,14 +67,22 @@ void TestCsvFormat::feldSchreiben_data()
     QTest::addColumn<QString>("wert");
     QTest::addColumn<QString>("erwartet");
 
-    QTest::newRow("unverändert") << "Müller" << "Müller";
-    QTest::newRow("Jahreszahl") << "2013" << "2013";
-    QTest::newRow("leer") << "" << "";
-    QTest::newRow("Wagenrücklauf wird Leerzeichen") << "Zeile 1\rZeile 2" << "Zeile 1 Zeile 2";
-    QTest::newRow("Trenner") << "Müller; Meier" << "\"Müller; Meier\"";
-    QTest::newRow("Zeilenumbruch") << "Zeile 1\r\nZeile 2" << "\"Zeile 1 \nZeile 2\"";
-    QTest::newRow("Anführung am Anfang") << "\"Zur Linde\" GmbH" << "\"\"\"Zur Linde\"\" GmbH\"";
-    QTest::newRow("Anführung im Wert") << "Gasthof \"Zur Linde\"" << "Gasthof \"Zur Linde\"";
+    QTest::newRow("unverändert") << "Müller"
+                                 << "Müller";
+    QTest::newRow("Jahreszahl") << "2013"
+                                << "2013";
+    QTest::newRow("leer") << ""
+                          << "";
+    QTest::newRow("Wagenrücklauf wird Leerzeichen") << "Zeile 1\rZeile 2"
+                                                    << "Zeile 1 Zeile 2";
+    QTest::newRow("Trenner") << "Müller; Meier"
+                             << "\"Müller; Meier\"";
+    QTest::newRow("Zeilenumbruch") << "Zeile 1\r\nZeile 2"
+                                   << "\"Zeile 1 \nZeile 2\"";
+    QTest::newRow("Anführung am Anfang") << "\"Zur Linde\" GmbH"
+                                         << "\"\"\"Zur Linde\"\" GmbH\"";
+    QTest::newRow("Anführung im Wert") << "Gasthof \"Zur Linde\""
+                                       << "Gasthof \"Zur Linde\"";
 }
 
 void TestCsvFormat::feldSchreiben()
@@ -95,16 +103,16 @@ void TestCsvFormat::leserZeilen_data()
     QTest::newRow("CR LF, letzte mit Ende") << "a;b\r\n1;2\r\n" << QStringList{"a;b", "1;2"} << QList<int>{1, 2};
     QTest::newRow("ohne letztes Ende") << "a;b\r\n1;2" << QStringList{"a;b", "1;2"} << QList<int>{1, 2};
     QTest::newRow("LF und CR allein") << "a\n\rb\rc" << QStringList{"a", "", "b", "c"} << QList<int>{1, 2, 3, 4};
-    QTest::newRow("leere Zeile dazwischen")
-        << "k\r\n1\r\n\r\n2\r\n" << QStringList{"k", "1", "", "2"} << QList<int>{1, 2, 3, 4};
-    QTest::newRow("Umbruch in Anführung")
-        << "k;t\r\n1;\"a\nb\"\r\n2;c\r\n" << QStringList{"k;t", "1;\"a\nb\"", "2;c"} << QList<int>{1, 2, 4};
-    QTest::newRow("Umbruch im mittleren Feld")
-        << "1;\"a\r\nb\";x\r\n2\r\n" << QStringList{"1;\"a\r\nb\";x", "2"} << QList<int>{1, 3};
-    QTest::newRow("nie geschlossen bleibt eine Zeile")
-        << "1;\"abc\r\n2;x\r\n" << QStringList{"1;\"abc", "2;x"} << QList<int>{1, 2};
-    QTest::newRow("Anführung mit Text danach trägt nicht weiter")
-        << "1;\"a\r\nb\" c\r\n" << QStringList{"1;\"a", "b\" c"} << QList<int>{1, 2};
+    QTest::newRow("leere Zeile dazwischen") << "k\r\n1\r\n\r\n2\r\n"
+                                            << QStringList{"k", "1", "", "2"} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("Umbruch in Anführung") << "k;t\r\n1;\"a\nb\"\r\n2;c\r\n"
+                                          << QStringList{"k;t", "1;\"a\nb\"", "2;c"} << QList<int>{1, 2, 4};
+    QTest::newRow("Umbruch im mittleren Feld") << "1;\"a\r\nb\";x\r\n2\r\n"
+                                               << QStringList{"1;\"a\r\nb\";x", "2"} << QList<int>{1, 3};
+    QTest::newRow("nie geschlossen bleibt eine Zeile") << "1;\"abc\r\n2;x\r\n"
+                                                       << QStringList{"1;\"abc", "2;x"} << QList<int>{1, 2};
+    QTest::newRow("Anführung mit Text danach trägt nicht weiter") << "1;\"a\r\nb\" c\r\n"
+                                                                  << QStringList{"1;\"a", "b\" c"} << QList<int>{1, 2};
 }
 
 void TestCsvFormat::leserZeilen()
@@ -128,13 +136,16 @@ void TestCsvFormat::codepage()
 {
     const QString text = QStringLiteral("Grüße „Zoë“ – 5 € • Œuvre");
     const QByteArray bytes = output::CsvKodieren(text);
-    QCOMPARE(bytes, QByteArray("Gr\xfc\xdf"
-                               "e \x84Zo\xeb\x93 \x96 5 \x80 \x95 \x8cuvre"));
+    QCOMPARE(bytes,
+        QByteArray("Gr\xfc\xdf"
+                   "e \x84Zo\xeb\x93 \x96 5 \x80 \x95 \x8cuvre"));
     QCOMPARE(output::CsvDekodieren(bytes), text);
     QVERIFY(output::CsvDarstellbar(text));
     // Characters the code page lacks become "?", one per character.
     QVERIFY(!output::CsvDarstellbar(QStringLiteral("Łódź")));
-    QCOMPARE(output::CsvKodieren(QStringLiteral("Łódź 😀")), QByteArray("?\xf3" "d? ?"));
+    QCOMPARE(output::CsvKodieren(QStringLiteral("Łódź 😀")),
+        QByteArray("?\xf3"
+                   "d? ?"));
     // Every byte reads as some character and writes back as the same byte.
     QByteArray alle;
     for (int b = 0; b < 256; ++b)

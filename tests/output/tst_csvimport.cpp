@@ -152,7 +152,8 @@ void TestCsvImport::exportKeinZugriff()
     QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner);
     if (QFileInfo(ordner).isWritable())
         QSKIP("Der Ordner bleibt beschreibbar (Verwalterrechte).");
-    QCOMPARE(output::ListeExportieren({QStringLiteral("a")}, {{QStringLiteral("1")}}, ordner + QStringLiteral("/x.csv")),
+    QCOMPARE(
+        output::ListeExportieren({QStringLiteral("a")}, {{QStringLiteral("1")}}, ordner + QStringLiteral("/x.csv")),
         output::Exportergebnis::KeinZugriff);
     QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -177,11 +178,12 @@ void TestCsvImport::rundreise()
         QDateTime(QDate(2013, 5, 1), QTime(8, 30)));
 
     // Postcodes keep their leading zero, plain numbers go into text columns as written.
-    const Importergebnis plz = importieren(QStringLiteral("PLZ"),
-        "plz;Ort;vorwahl;landerid\r\n01067;Dresden;0351;3\r\n12345;Musterstadt;;3\r\n");
+    const Importergebnis plz = importieren(
+        QStringLiteral("PLZ"), "plz;Ort;vorwahl;landerid\r\n01067;Dresden;0351;3\r\n12345;Musterstadt;;3\r\n");
     QVERIFY2(plz.ok(), qPrintable(plz.meldung));
-    QCOMPARE(inhalt(v, QStringLiteral("SELECT plz, Ort, vorwahl, landerid FROM PLZ WHERE Ort IN ('Dresden', "
-                                      "'Musterstadt') ORDER BY plz")),
+    QCOMPARE(inhalt(v,
+                 QStringLiteral("SELECT plz, Ort, vorwahl, landerid FROM PLZ WHERE Ort IN ('Dresden', "
+                                "'Musterstadt') ORDER BY plz")),
         QStringLiteral("01067|Dresden|0351|3\n12345|Musterstadt|<null>|3"));
 }
 
@@ -247,8 +249,8 @@ void TestCsvImport::vorhandeneSchluessel()
     QCOMPARE(e.status, Importergebnis::Status::Vorhanden);
     QCOMPARE(e.importiert, 1);
     QCOMPARE(e.verworfen, 1);
-    QCOMPARE(inhalt(v, QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 9")),
-        QStringLiteral("Gärtner"));
+    QCOMPARE(
+        inhalt(v, QStringLiteral("SELECT Berufsbezeichnung FROM Berufe WHERE BerufID = 9")), QStringLiteral("Gärtner"));
 }
 
 void TestCsvImport::fehlerhafteDatei_data()
@@ -301,19 +303,42 @@ void TestCsvImport::filter_data()
     QTest::addColumn<QString>("wert");
     QTest::addColumn<QStringList>("ids");
 
-    QTest::newRow("größer als Zahl") << "BerufID" << ">" << "1" << QStringList{"2", "3"};
-    QTest::newRow("kleiner gleich") << "BerufID" << "<=" << "2" << QStringList{"1", "2"};
-    QTest::newRow("ungleich") << "BerufID" << "<>" << "2" << QStringList{"1", "3"};
-    QTest::newRow("Zahl nicht als Text verglichen") << "BerufID" << "<" << "10" << QStringList{"1", "2", "3"};
-    QTest::newRow("Text gleich, ohne Groß/klein") << "Berufsbezeichnung" << "=" << "imker" << QStringList{"1"};
-    QTest::newRow("like mit Stern") << "Berufsbezeichnung" << "like" << "*kon*" << QStringList{"2"};
-    QTest::newRow("like ohne Stern") << "Berufsbezeichnung" << "like" << "Imk" << QStringList{};
-    QTest::newRow("Datum") << "DatumAnlage" << ">=" << "01.05.2013" << QStringList{"1"};
-    QTest::newRow("Datum like wie angezeigt") << "DatumAnlage" << "like" << "01.05.*" << QStringList{"1"};
-    QTest::newRow("Apostroph ist nur ein Zeichen") << "Berufsbezeichnung" << "=" << "x' OR '1'='1"
-                                                   << QStringList{};
-    QTest::newRow("SQL im Wert bleibt Wert") << "BerufID" << "=" << "1 OR 1=1" << QStringList{};
-    QTest::newRow("unvollständig: alles") << "BerufID" << ">" << "" << QStringList{"1", "2", "3"};
+    QTest::newRow("größer als Zahl") << "BerufID"
+                                     << ">"
+                                     << "1" << QStringList{"2", "3"};
+    QTest::newRow("kleiner gleich") << "BerufID"
+                                    << "<="
+                                    << "2" << QStringList{"1", "2"};
+    QTest::newRow("ungleich") << "BerufID"
+                              << "<>"
+                              << "2" << QStringList{"1", "3"};
+    QTest::newRow("Zahl nicht als Text verglichen") << "BerufID"
+                                                    << "<"
+                                                    << "10" << QStringList{"1", "2", "3"};
+    QTest::newRow("Text gleich, ohne Groß/klein") << "Berufsbezeichnung"
+                                                  << "="
+                                                  << "imker" << QStringList{"1"};
+    QTest::newRow("like mit Stern") << "Berufsbezeichnung"
+                                    << "like"
+                                    << "*kon*" << QStringList{"2"};
+    QTest::newRow("like ohne Stern") << "Berufsbezeichnung"
+                                     << "like"
+                                     << "Imk" << QStringList{};
+    QTest::newRow("Datum") << "DatumAnlage"
+                           << ">="
+                           << "01.05.2013" << QStringList{"1"};
+    QTest::newRow("Datum like wie angezeigt") << "DatumAnlage"
+                                              << "like"
+                                              << "01.05.*" << QStringList{"1"};
+    QTest::newRow("Apostroph ist nur ein Zeichen") << "Berufsbezeichnung"
+                                                   << "="
+                                                   << "x' OR '1'='1" << QStringList{};
+    QTest::newRow("SQL im Wert bleibt Wert") << "BerufID"
+                                             << "="
+                                             << "1 OR 1=1" << QStringList{};
+    QTest::newRow("unvollständig: alles") << "BerufID"
+                                          << ">"
+                                          << "" << QStringList{"1", "2", "3"};
 }
 
 // The condition narrows the rows read; the value is compared, never part of SQL text.
@@ -345,8 +370,8 @@ void TestCsvImport::unbekannteNamen()
         return 0;
     };
     QCOMPARE(fehlernummer(QStringLiteral("Berufe; DROP TABLE Berufe"), {}), data::fehlernr::UnbekannterName);
-    QCOMPARE(fehlernummer(QStringLiteral("Berufe"), {QStringLiteral("1=1 OR BerufID"), QStringLiteral("="),
-                                                        QStringLiteral("1")}),
+    QCOMPARE(fehlernummer(QStringLiteral("Berufe"),
+                 {QStringLiteral("1=1 OR BerufID"), QStringLiteral("="), QStringLiteral("1")}),
         data::fehlernr::UnbekannterName);
     // A stored query without parameters is offered like a table.
     QCOMPARE(output::DatenLesen(v, QStringLiteral("qryPLZOrt")).spalten, (QStringList{"PLZ", "Ort"}));
@@ -368,11 +393,12 @@ void TestCsvImport::unbekannteNamen()
 void TestCsvImport::zufallsdateien()
 {
     QRandomGenerator zufall(20131);
-    const QList<QByteArray> teile{"1", "42", "-7", "Gärtner", "01.05.2013", "31.02.2013", "Wahr", "\"a;b\"", "\"",
-        "", " ", ";", "12,5", "x\ny", "\r\n", "\xff\xfe", "\x01"};
+    const QList<QByteArray> teile{"1", "42", "-7", "Gärtner", "01.05.2013", "31.02.2013", "Wahr", "\"a;b\"", "\"", "",
+        " ", ";", "12,5", "x\ny", "\r\n", "\xff\xfe", "\x01"};
     data::Verbindung v = m_db->verbindung();
     for (int runde = 0; runde < 40; ++runde) {
-        QByteArray text = zufall.bounded(4) == 0 ? "BerufID;Berufsbezeichnung;Beruf\r\n" : "BerufID;Berufsbezeichnung\r\n";
+        QByteArray text
+            = zufall.bounded(4) == 0 ? "BerufID;Berufsbezeichnung;Beruf\r\n" : "BerufID;Berufsbezeichnung\r\n";
         const int zeilen = zufall.bounded(6);
         for (int z = 0; z < zeilen; ++z) {
             const int stuecke = zufall.bounded(5);
@@ -409,7 +435,7 @@ void TestCsvImport::kommandozeile()
     const QString pfad = m_temp->filePath(QStringLiteral("cli.csv"));
     QString fehler;
     QCOMPARE(aufrufen({QStringLiteral("csv-export"), QStringLiteral("Berufe"), pfad, QStringLiteral("--filter"),
-                 QStringLiteral("Berufsbezeichnung"), QStringLiteral("like"), QStringLiteral("*e*")},
+                          QStringLiteral("Berufsbezeichnung"), QStringLiteral("like"), QStringLiteral("*e*")},
                  &fehler),
         0);
     QFile f(pfad);
@@ -421,7 +447,7 @@ void TestCsvImport::kommandozeile()
                    "cker; Konditor\";;;;\r\n"
                    "3;\"Meister \n\"\"Zur Linde\"\" 2013\";;;;\r\n"));
     QCOMPARE(aufrufen({QStringLiteral("csv-export"), QStringLiteral("Berufe"), pfad, QStringLiteral("--filter"),
-                 QStringLiteral("BerufID"), QStringLiteral("~"), QStringLiteral("1")},
+                          QStringLiteral("BerufID"), QStringLiteral("~"), QStringLiteral("1")},
                  &fehler),
         1);
     QVERIFY(fehler.startsWith(QStringLiteral("Der Operand ~ ist unbekannt")));

@@ -84,6 +84,7 @@ frmSchnittstelle::frmSchnittstelle(const SchnittstellenUmgebung& umgebung, QWidg
     m_spalte->setMinimumWidth(180);
     m_operant = new QComboBox(m_rahmen);
     m_operant->setObjectName(QStringLiteral("cmbOperanten"));
+    m_operant->setMinimumWidth(90);
     m_operant->addItems(Operanten);
     m_operant->setCurrentIndex(0);
     m_wert = new QLineEdit(m_rahmen);
@@ -143,7 +144,7 @@ frmSchnittstelle::frmSchnittstelle(const SchnittstellenUmgebung& umgebung, QWidg
     connect(m_filter, &QPushButton::clicked, this, [this] { datenAnzeigen(); });
     connect(m_wert, &QLineEdit::returnPressed, this, [this] { datenAnzeigen(); });
 
-    resize(860, 560);
+    resize(sizeHint());
     core::FormularEinrichten(this);
 }
 

@@ -40,6 +40,9 @@ public:
 
     void setzeDateiwahl(Dateiwahl wahl) { m_dateiwahl = std::move(wahl); }
 
+    // Room for the list: the main window's area gives a child window its size hint.
+    QSize sizeHint() const override { return {860, 560}; }
+
 private:
     void tabelleGewaehlt();
     void datenAnzeigen();

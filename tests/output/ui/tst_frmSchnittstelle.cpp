@@ -199,6 +199,8 @@ void TestFrmSchnittstelle::filter()
         operanten << operant->itemText(i);
     QCOMPARE(operanten, (QStringList{">", "<", "<>", "=", ">=", "<=", "like"}));
     QCOMPARE(operant->currentText(), QStringLiteral(">"));
+    if (!qEnvironmentVariableIsEmpty("KORVELLA_BILD"))
+        m_mdi->grab().save(qEnvironmentVariable("KORVELLA_BILD") + QStringLiteral("-filter.png"));
 
     // A number compares as a number.
     spalte->setCurrentIndex(0);
@@ -209,7 +211,8 @@ void TestFrmSchnittstelle::filter()
     // "like" with its note; the value is compared, an apostrophe is no SQL.
     spalte->setCurrentIndex(1);
     operant->setCurrentIndex(operant->findText(QStringLiteral("like")));
-    QCOMPARE(wert->toolTip(), QStringLiteral("Bei der Verwendung vom Like-Operanten, * + Wert + * Anweisung verwenden"));
+    QCOMPARE(
+        wert->toolTip(), QStringLiteral("Bei der Verwendung vom Like-Operanten, * + Wert + * Anweisung verwenden"));
     wert->setText(QStringLiteral("*er*"));
     control<QPushButton>(f, "cmdFilter")->click();
     QCOMPARE(ersteSpalte(liste), (QStringList{"1", "2", "3"}));
@@ -243,7 +246,8 @@ void TestFrmSchnittstelle::importieren()
     m_gewaehlt = m_temp->filePath(QStringLiteral("neu.csv"));
     QFile datei(m_gewaehlt);
     QVERIFY(datei.open(QIODevice::WriteOnly));
-    datei.write(output::CsvKodieren(QStringLiteral("BerufID;Berufsbezeichnung\r\n4;Gärtner\r\n\r\n5;\"Dach; Wand\"\r\n")));
+    datei.write(
+        output::CsvKodieren(QStringLiteral("BerufID;Berufsbezeichnung\r\n4;Gärtner\r\n\r\n5;\"Dach; Wand\"\r\n")));
     datei.close();
     meldungen.antwortenMit(QMessageBox::Yes);
     control<QPushButton>(f, "cmdImport")->click();
