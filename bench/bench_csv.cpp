@@ -25,6 +25,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace korvella;
 
 namespace {
@@ -40,48 +42,77 @@ double ms(const QElapsedTimer& uhr)
     return static_cast<double>(uhr.nsecsElapsed()) / 1e6;
 }
 
-void schreiben(const QString& pfad, const QByteArray& inhalt)
+struct Messung {
+    double wand = -1; // ms, wall clock (the machine may be shared)
+    double cpu = -1; // ms of processor time of the importing process
+};
+
+double cpuMs(const rusage& r)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
-        throw std::runtime_error("Datei nicht geschrieben");
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3
+        + static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
 }
 
-// The sqlcipher shell imports the file into a new table of a new encrypted database; -1 when the
-// shell is not installed.
-double shellImport(const QString& ordner, const QString& datei, const QString& name)
+// Runs our own import and takes its wall and processor time.
+template <typename F> Messung messen(F&& arbeit)
+{
+    rusage vorher{}, nachher{};
+    getrusage(RUSAGE_SELF, &vorher);
+    QElapsedTimer uhr;
+    uhr.start();
+    arbeit();
+    Messung m;
+    m.wand = ms(uhr);
+    getrusage(RUSAGE_SELF, &nachher);
+    m.cpu = cpuMs(nachher) - cpuMs(vorher);
+    return m;
+}
+
+// The sqlcipher shell runs `.import` of the file into `tabelle` of the database `db` (opened with
+// `kennwort`); a table that does not exist is made from the file's header. Nothing measured when
+// the shell is not installed.
+Messung shellImport(const QString& db, const QString& kennwort, const QString& datei, const QString& tabelle)
 {
     const QString programm = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     if (programm.isEmpty())
-        return -1;
-    const QString db = ordner + QStringLiteral("/boden-") + name + QStringLiteral(".db");
-    QFile::remove(db);
+        return {};
+    rusage vorher{}, nachher{};
+    getrusage(RUSAGE_CHILDREN, &vorher);
     QProcess p;
     QElapsedTimer uhr;
     uhr.start();
     p.start(programm, {db});
     p.waitForStarted();
-    p.write(QStringLiteral("PRAGMA key = 'Messung';\n.mode csv\n.separator \";\"\n.import %1 %2\n")
-                .arg(datei, name)
-                .toUtf8());
+    p.write(
+        QStringLiteral("PRAGMA key = '%1';\nPRAGMA foreign_keys = ON;\n.mode csv\n.separator \";\"\n.import %2 %3\n")
+            .arg(kennwort, datei, tabelle)
+            .toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    const double dauer = ms(uhr);
-    if (p.exitCode() != 0)
-        throw std::runtime_error(p.readAllStandardError().toStdString());
-    return dauer;
+    Messung m;
+    m.wand = ms(uhr);
+    getrusage(RUSAGE_CHILDREN, &nachher);
+    m.cpu = cpuMs(nachher) - cpuMs(vorher);
+    const QByteArray fehler = p.readAllStandardError();
+    if (p.exitCode() != 0 || !fehler.isEmpty())
+        throw std::runtime_error("sqlcipher: " + fehler.left(500).toStdString());
+    return m;
 }
 
-void vergleich(const QString& titel, double eigen, double boden)
+void vergleich(const QString& titel, const Messung& eigen, const Messung& boden)
 {
-    if (boden < 0)
-        ausgeben(QStringLiteral("%1: %2 ms (sqlcipher-Shell nicht installiert)").arg(titel).arg(eigen, 0, 'f', 0));
-    else
-        ausgeben(QStringLiteral("%1: %2 ms, sqlcipher .import %3 ms, Faktor %4")
-                     .arg(titel)
-                     .arg(eigen, 0, 'f', 0)
-                     .arg(boden, 0, 'f', 0)
-                     .arg(eigen / boden, 0, 'f', 2));
+    if (boden.wand < 0) {
+        ausgeben(QStringLiteral("%1: %2 ms (sqlcipher-Shell nicht installiert)").arg(titel).arg(eigen.wand, 0, 'f', 0));
+        return;
+    }
+    ausgeben(QStringLiteral("%1: %2 ms (CPU %3 ms); sqlcipher .import %4 ms (CPU %5 ms); Faktor %6 (CPU %7)")
+                 .arg(titel)
+                 .arg(eigen.wand, 0, 'f', 0)
+                 .arg(eigen.cpu, 0, 'f', 0)
+                 .arg(boden.wand, 0, 'f', 0)
+                 .arg(boden.cpu, 0, 'f', 0)
+                 .arg(eigen.wand / boden.wand, 0, 'f', 2)
+                 .arg(eigen.cpu / boden.cpu, 0, 'f', 2));
 }
 
 } // namespace
@@ -100,17 +131,16 @@ int main(int argc, char** argv)
         admin::DatenbestandAnlegen(ordner, optionen);
         const data::Datenquelle quelle = core::Installationseinstellungen(ordner).datenquelle();
         const QString anwender = QStringLiteral("Administrator");
-        QElapsedTimer uhr;
 
         // Bank codes: the Bundesbank's file, then the same rows as the update's list.
         const QString bundesbank = admin::BundesbankDateiFinden();
         if (bundesbank.isEmpty())
             throw std::runtime_error("Keine Bankleitzahlendatei der Bundesbank installiert.");
         data::Verbindung(quelle).Abfragen(QStringLiteral("SELECT 1")); // derives the file's key once
-        uhr.start();
-        if (!admin::BLZImportieren(quelle, bundesbank, anwender))
-            throw std::runtime_error("BLZImportieren (Bundesbank) fehlgeschlagen");
-        const double blzFest = ms(uhr);
+        const Messung blzFest = messen([&] {
+            if (!admin::BLZImportieren(quelle, bundesbank, anwender))
+                throw std::runtime_error("BLZImportieren (Bundesbank) fehlgeschlagen");
+        });
         const QString blzListe = temp.filePath(QStringLiteral("BLZ.csv"));
         int banken = 0;
         {
@@ -123,18 +153,20 @@ int main(int argc, char** argv)
             if (output::ListeExportieren(t.spalten.mid(0, 6), zeilen, blzListe) != output::Exportergebnis::Erfolg)
                 throw std::runtime_error("Export der Bankleitzahlen fehlgeschlagen");
         }
-        uhr.restart();
-        if (!admin::BLZImportieren(quelle, blzListe, anwender))
-            throw std::runtime_error("BLZImportieren (Liste) fehlgeschlagen");
-        const double blzCsv = ms(uhr);
+        const Messung blzCsv = messen([&] {
+            if (!admin::BLZImportieren(quelle, blzListe, anwender))
+                throw std::runtime_error("BLZImportieren (Liste) fehlgeschlagen");
+        });
         ausgeben(QStringLiteral("Bankleitzahlen: %1 Zeilen").arg(banken));
-        vergleich(QStringLiteral("BLZImportieren, Bundesbank-Datei (feste Breite)"), blzFest,
-            shellImport(temp.path(), bundesbank, QStringLiteral("blzfest")));
-        vergleich(QStringLiteral("BLZImportieren, Liste (;)"), blzCsv,
-            shellImport(temp.path(), blzListe, QStringLiteral("blz")));
+        const QString boden = temp.filePath(QStringLiteral("boden.db"));
+        vergleich(QStringLiteral("BLZImportieren, Bundesbank-Datei (feste Breite), in neue Tabelle"), blzFest,
+            shellImport(boden, QStringLiteral("Messung"), bundesbank, QStringLiteral("blzfest")));
+        vergleich(QStringLiteral("BLZImportieren, Liste (;), in neue Tabelle"), blzCsv,
+            shellImport(boden, QStringLiteral("Messung"), blzListe, QStringLiteral("blz")));
 
         // Members: the example's rows repeated under new numbers.
         const QString mitgliederDatei = temp.filePath(QStringLiteral("Mitglieder.csv"));
+        const QString ohneKopf = temp.filePath(QStringLiteral("MitgliederOhneKopf.csv"));
         {
             data::Verbindung v(quelle);
             const output::Tabelleninhalt t = output::DatenLesen(v, QStringLiteral("Mitgliederstamm"));
@@ -150,21 +182,38 @@ int main(int argc, char** argv)
             }
             if (output::ListeExportieren(t.spalten, zeilen, mitgliederDatei) != output::Exportergebnis::Erfolg)
                 throw std::runtime_error("Mitgliederdatei nicht geschrieben");
+            // The shell appends to an existing table from the first line on: the same rows
+            // without the header.
+            if (output::ListeExportieren(t.spalten, {}, ohneKopf) != output::Exportergebnis::Erfolg)
+                throw std::runtime_error("Mitgliederdatei nicht geschrieben");
+            QFile alle(mitgliederDatei), rest(ohneKopf);
+            if (!alle.open(QIODevice::ReadOnly) || !rest.open(QIODevice::WriteOnly))
+                throw std::runtime_error("Mitgliederdatei nicht kopiert");
+            alle.readLine();
+            rest.write(alle.readAll());
             ausgeben(QStringLiteral("Mitglieder-CSV: %1 Zeilen, %2 Spalten, %3 MB")
                          .arg(mitglieder)
                          .arg(t.spalten.size())
                          .arg(static_cast<double>(QFile(mitgliederDatei).size()) / 1e6, 0, 'f', 1));
         }
-        uhr.restart();
-        const output::Importergebnis e
-            = output::TabelleImportieren(quelle, anwender, QStringLiteral("Mitgliederstamm"), mitgliederDatei);
-        const double import = ms(uhr);
+        // The floor on the same layout: a copy of the database as it is before the import.
+        data::Verbindung::PoolLeeren();
+        const QString kopie = temp.filePath(QStringLiteral("kopie.db"));
+        if (!QFile::copy(ordner.datenbankPfad(), kopie))
+            throw std::runtime_error("Datenbank nicht kopiert");
+        output::Importergebnis e;
+        const Messung import = messen([&] {
+            e = output::TabelleImportieren(quelle, anwender, QStringLiteral("Mitgliederstamm"), mitgliederDatei);
+        });
         if (!e.ok())
             throw std::runtime_error(("Import fehlgeschlagen: " + e.meldung).toStdString());
-        vergleich(QStringLiteral("TabelleImportieren, %1 Mitglieder").arg(e.importiert), import,
-            shellImport(temp.path(), mitgliederDatei, QStringLiteral("mitglieder")));
+        vergleich(QStringLiteral("TabelleImportieren, %1 Mitglieder, in neue Tabelle").arg(e.importiert), import,
+            shellImport(boden, QStringLiteral("Messung"), mitgliederDatei, QStringLiteral("mitglieder")));
+        vergleich(QStringLiteral("TabelleImportieren, %1 Mitglieder, in Mitgliederstamm").arg(e.importiert), import,
+            shellImport(kopie, quelle.kennwort, ohneKopf, QStringLiteral("Mitgliederstamm")));
+        QElapsedTimer uhr;
 
-        uhr.restart();
+        uhr.start();
         data::Verbindung v(quelle);
         const output::Tabelleninhalt alle = output::DatenLesen(v, QStringLiteral("Mitgliederstamm"));
         const double lesen = ms(uhr);

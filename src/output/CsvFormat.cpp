@@ -36,7 +36,7 @@ bool istZiffer(QChar c)
 }
 
 // Reads `anzahl` digits (between `min` and `max` of them) from position i.
-bool zahlLesen(const QString& t, qsizetype& i, int min, int max, int& wert)
+bool zahlLesen(QStringView t, qsizetype& i, int min, int max, int& wert)
 {
     int ziffern = 0;
     wert = 0;
@@ -52,7 +52,7 @@ enum class Datumsform { Keine, Datum, DatumZeit };
 
 // "DD.MM.YYYY" or "YYYY-MM-DD", optionally followed by " hh:mm[:ss]" (or "Thh:mm[:ss]").
 // Keine when the text is not written like a date at all.
-Datumsform datumLesen(const QString& t, QDate& datum, QTime& zeit)
+Datumsform datumLesen(QStringView t, QDate& datum, QTime& zeit)
 {
     qsizetype i = 0;
     int a = 0, b = 0, c = 0;
@@ -105,7 +105,7 @@ Datumsform datumLesen(const QString& t, QDate& datum, QTime& zeit)
 }
 
 // "-"? digits, no leading zero (except "0"), at most 18 digits.
-bool istGanzzahl(const QString& t)
+bool istGanzzahl(QStringView t)
 {
     qsizetype i = t.startsWith(u'-') ? 1 : 0;
     const qsizetype ziffern = t.size() - i;
@@ -121,7 +121,7 @@ bool istGanzzahl(const QString& t)
 }
 
 // "-"? digits (optionally grouped by "." in threes) "," digits: the German form of a decimal.
-bool istDezimalzahl(const QString& t, double& wert)
+bool istDezimalzahl(QStringView t, double& wert)
 {
     const qsizetype komma = t.indexOf(u',');
     if (komma < 0 || komma + 1 >= t.size())
@@ -216,9 +216,10 @@ bool CsvDarstellbar(const QString& text)
     return true;
 }
 
-QStringList FelderTeilen(const QString& zeile, QChar trenner)
+void FelderAnsehen(const QString& zeile, std::vector<QStringView>& felder, std::vector<QString>& puffer, QChar trenner)
 {
-    QStringList felder;
+    felder.clear();
+    puffer.clear();
     const qsizetype n = zeile.size();
     qsizetype i = 0;
     for (;;) {
@@ -228,7 +229,14 @@ QStringList FelderTeilen(const QString& zeile, QChar trenner)
         if (i < n && zeile[i] == u'"') {
             const qsizetype ende = zitatEnde(zeile, i, n);
             if (ende >= 0 && (ende == n || zeile[ende] == trenner)) {
-                felder << zeile.mid(i + 1, ende - i - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                const QStringView innen = QStringView(zeile).mid(i + 1, ende - i - 2);
+                if (innen.contains(u'"')) {
+                    // Moving a QString keeps its characters where they are, so earlier views stay valid.
+                    puffer.push_back(innen.toString().replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+                    felder.push_back(puffer.back());
+                } else {
+                    felder.push_back(innen);
+                }
                 i = ende;
                 gelesen = true;
             }
@@ -237,14 +245,25 @@ QStringList FelderTeilen(const QString& zeile, QChar trenner)
             qsizetype ende = zeile.indexOf(trenner, i);
             if (ende < 0)
                 ende = n;
-            felder << zeile.mid(i, ende - i);
+            felder.push_back(QStringView(zeile).mid(i, ende - i));
             i = ende;
         }
         if (i >= n)
             break;
         ++i; // the separator
     }
-    return felder;
+}
+
+QStringList FelderTeilen(const QString& zeile, QChar trenner)
+{
+    std::vector<QStringView> felder;
+    std::vector<QString> puffer;
+    FelderAnsehen(zeile, felder, puffer, trenner);
+    QStringList liste;
+    liste.reserve(static_cast<qsizetype>(felder.size()));
+    for (const QStringView f : felder)
+        liste << f.toString();
+    return liste;
 }
 
 QString FeldLesen(const QString& zeile, int n, QChar trenner)
@@ -335,7 +354,7 @@ bool CsvLeser::naechsteZeile(QString& zeile)
     return true;
 }
 
-std::optional<data::Wert> ImportWert(const QString& feld)
+std::optional<data::Wert> ImportWert(QStringView feld)
 {
     if (feld.isEmpty())
         return data::Wert();
@@ -345,8 +364,8 @@ std::optional<data::Wert> ImportWert(const QString& feld)
         return data::Wert(false);
     const QChar erstes = feld[0];
     if (!istZiffer(erstes) && erstes != u'-')
-        return data::Wert(feld);
-    const QString t = feld.trimmed();
+        return data::Wert(feld.toString());
+    const QStringView t = feld.trimmed();
     QDate datum;
     QTime zeit;
     switch (datumLesen(t, datum, zeit)) {
@@ -366,7 +385,7 @@ std::optional<data::Wert> ImportWert(const QString& feld)
     double zahl = 0;
     if (istDezimalzahl(t, zahl))
         return data::Wert(zahl);
-    return data::Wert(feld);
+    return data::Wert(feld.toString());
 }
 
 QString AnzeigeText(const data::Wert& wert)

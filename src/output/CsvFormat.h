@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace korvella::output {
 
@@ -27,6 +28,10 @@ bool CsvDarstellbar(const QString& text);
 // each field removed. A field counts as quoted only when it starts with a quote and its closing
 // quote is followed by the separator or the end of the line; otherwise it is taken as it stands.
 QStringList FelderTeilen(const QString& zeile, QChar trenner = CsvTrenner);
+// The same as views into the line (a quoted field with doubled quotes into `puffer`), without a
+// copy per field; valid while the line and `puffer` are.
+void FelderAnsehen(
+    const QString& zeile, std::vector<QStringView>& felder, std::vector<QString>& puffer, QChar trenner = CsvTrenner);
 
 // The n-th field (from 1) of the line, leading blanks removed; "" when the line has fewer fields.
 QString FeldLesen(const QString& zeile, int n, QChar trenner = CsvTrenner);
@@ -61,7 +66,7 @@ private:
 // number without a leading zero an integer, a number with a decimal comma a double; any other
 // text stays text (postcodes and telephone numbers with a leading zero keep it).
 // Returns nothing for a text written like a date that is no date ("31.02.2013").
-std::optional<data::Wert> ImportWert(const QString& feld);
+std::optional<data::Wert> ImportWert(QStringView feld);
 
 // A value as the list shows it and the export writes it: numbers with a decimal comma and no
 // thousands separator, dates as "DD.MM.YYYY", date and time as "DD.MM.YYYY hh:mm:ss" (the date

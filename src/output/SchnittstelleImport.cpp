@@ -90,25 +90,27 @@ Importergebnis TabelleImportieren(
                                            .arg(ziel, spalten.join(QStringLiteral(", ")), platzhalter.join(u',')));
 
         data::Parameter werte(static_cast<size_t>(spalten.size()));
+        std::vector<QStringView> felder;
+        std::vector<QString> puffer;
         while (leser.naechsteZeile(zeile)) {
             if (zeile.trimmed().isEmpty())
                 continue;
-            const QStringList felder = FelderTeilen(zeile);
-            if (felder.size() != spalten.size())
+            FelderAnsehen(zeile, felder, puffer);
+            if (static_cast<qsizetype>(felder.size()) != spalten.size())
                 throw dateiFehler(QStringLiteral("Zeile %1 hat %2 Felder, die erste Zeile nennt %3 Spalten.")
                                       .arg(leser.zeilennummer())
-                                      .arg(felder.size())
+                                      .arg(static_cast<qsizetype>(felder.size()))
                                       .arg(spalten.size()),
                     ziel);
             for (qsizetype i = 0; i < spalten.size(); ++i) {
-                const std::optional<data::Wert> w = ImportWert(felder[i]);
+                const QStringView feld = felder[static_cast<size_t>(i)];
+                const std::optional<data::Wert> w = ImportWert(feld);
                 if (!w) {
                     spalte = spalten[i];
-                    wert = felder[i];
+                    wert = feld.toString();
                     feldBekannt = true;
-                    throw dateiFehler(QStringLiteral("Zeile %1: „%2“ ist kein gültiges Datum.")
-                                          .arg(leser.zeilennummer())
-                                          .arg(felder[i]),
+                    throw dateiFehler(
+                        QStringLiteral("Zeile %1: „%2“ ist kein gültiges Datum.").arg(leser.zeilennummer()).arg(wert),
                         ziel);
                 }
                 werte[static_cast<size_t>(i)].second = *w;
@@ -120,7 +122,7 @@ Importergebnis TabelleImportieren(
                 if (f.nummer() != data::fehlernr::DoppelterSchluessel) {
                     // The row as a whole was refused; name its first field as the original did.
                     spalte = spalten.value(0);
-                    wert = felder.value(0);
+                    wert = felder.empty() ? QString() : felder.front().toString();
                     feldBekannt = true;
                     throw;
                 }
