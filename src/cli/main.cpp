@@ -3,6 +3,7 @@
 #include "Argumente.h"
 #include "BerichtBefehle.h"
 #include "BriefBefehle.h"
+#include "CsvBefehle.h"
 #include "IbanBefehle.h"
 #include "SepaBefehle.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char* argv[])
     befehle += IbanBefehle();
     befehle += BriefBefehle();
     befehle += KennwortBefehle();
+    befehle += CsvBefehle();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {

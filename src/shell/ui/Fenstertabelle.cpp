@@ -13,6 +13,7 @@
 #include "members/ui/frmMitglieder.h"
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
+#include "output/ui/frmSchnittstelle.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -220,6 +221,13 @@ void StandardfensterEintragen(Fensterregister& r)
                     a.modus, qint32(a.nummern.value(0)), qint32(a.nummern.value(1)), a.werte.value(0));
                 return true;
             }});
+
+    // Data exchange.
+    r.eintragen(QStringLiteral("frmSchnittstelle"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new output::frmSchnittstelle({u.ordner.datenaustauschOrdner(), u.quelle, u.anmeldung.Anwender});
+         },
+            aufrufMitModus<output::frmSchnittstelle>});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {

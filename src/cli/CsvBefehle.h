@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Argumente.h"
+
+namespace korvella::cli {
+
+QList<Befehl> CsvBefehle(); // csv-export, csv-import
+
+} // namespace korvella::cli
