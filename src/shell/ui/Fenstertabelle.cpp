@@ -5,7 +5,10 @@
 
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
+#include "core/ui/Statusleiste.h"
 #include "members/ui/frmAusweisDruck.h"
+#include "members/ui/frmMitgliederFibu.h"
+#include "payments/ui/frmSEPA.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -151,6 +154,24 @@ void StandardfensterEintragen(Fensterregister& r)
                     qint32(a.nummern.value(0)), qint32(a.nummern.value(1)));
                 return true;
             }});
+
+    // Contributions: the due members, and the SEPA run they are handed to (numbers and texts of
+    // payments::SepaUebergabe).
+    r.eintragen(QStringLiteral("frmMitgliederFibu"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitgliederFibu(
+                 u.quelle, u.anmeldung.Anwender, dynamic_cast<core::Fensteroeffner*>(core::Hauptfenster()));
+         },
+            aufrufMitModus<members::frmMitgliederFibu>, FesterRahmen});
+    r.eintragen(QStringLiteral("frmSEPA"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new payments::frmSEPA({u.ordner, u.quelle, u.anmeldung.Anwender});
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<payments::frmSEPA*>(f)->Aufruf(payments::SepaUebergabe::aus(a.nummern, a.werte));
+                return true;
+            },
+            FesterRahmen});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
