@@ -28,6 +28,8 @@
 #include "scheduling/ui/frmMap.h"
 #include "shell/Programmumgebung.h"
 
+#include <QMainWindow>
+
 namespace korvella::shell {
 namespace {
 
