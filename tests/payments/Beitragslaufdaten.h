@@ -36,9 +36,9 @@ inline void verbandAnlegen(data::Verbindung& v, const QList<Neu>& mitglieder)
     v.Ausfuehren(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name, SepaID) VALUES (1, :name, :sepa)"),
         {{QStringLiteral("name"), QStringLiteral("Förderverein Nordstadt e.V.")},
             {QStringLiteral("sepa"), GlaeubigerId}});
-    v.Ausfuehren(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenIDExtern, StandardkontoJN, Bankname, BIC, "
-                                "Kontoinhaber, IBAN) VALUES (1, 1, 'Commerzbank', 'COBADEFFXXX', "
-                                "'Förderverein Nordstadt', 'DE89370400440532013000')"));
+    v.Ausfuehren(QStringLiteral("INSERT INTO FirmenstammBanken (FirmenIDExtern, StandardkontoJN, BLZ, Konto, "
+                                "Bankname, BIC, Kontoinhaber, IBAN) VALUES (1, 1, '37040044', '0532013000', "
+                                "'Commerzbank', 'COBADEFFXXX', 'Förderverein Nordstadt', 'DE89370400440532013000')"));
     v.Ausfuehren(
         QStringLiteral("INSERT INTO PersonalstammExtern (FirmenID, PersonalID, Name) VALUES (1, 1, 'Berater')"));
     for (const Neu& m : mitglieder) {

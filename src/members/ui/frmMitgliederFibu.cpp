@@ -128,7 +128,7 @@ frmMitgliederFibu::frmMitgliederFibu(
         QStringLiteral("Vorname"), QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Betrag"),
         QStringLiteral("Erstbuchung"), QStringLiteral("IBAN"), QStringLiteral("BIC"), QStringLiteral("VA")});
     m_liste->header()->setSectionResizeMode(QHeaderView::Interactive);
-    const int breiten[] = {120, 95, 140, 60, 120, 100, 55, 110, 80, 80, 190, 100, 150};
+    const int breiten[] = {120, 95, 160, 60, 120, 100, 55, 110, 80, 90, 190, 100, 150};
     for (int i = 0; i < m_liste->columnCount(); ++i)
         m_liste->setColumnWidth(i, breiten[i]);
     core::ListeSortierbarMachen(m_liste);
@@ -143,11 +143,14 @@ frmMitgliederFibu::frmMitgliederFibu(
     m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
     m_funktion->setToolTip(core::FunktionHinweis);
     m_funktion->setMinimumWidth(240);
-    core::FunktionenSetzen(m_funktion, {FktUebergeben, FktHilfe});
+    core::FunktionenSetzen(m_funktion, {core::BitteWaehlen, FktUebergeben, FktHilfe});
     m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
     m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     m_aktualisieren = new QPushButton(QStringLiteral("&Aktualisieren"), this);
     m_aktualisieren->setObjectName(QStringLiteral("cmdAktualisieren"));
+    // Room for the caption in the program's button style.
+    m_aktualisieren->setMinimumWidth(130);
+    m_ausfuehren->setMinimumWidth(110);
     auto* funktionen = new QHBoxLayout;
     funktionen->addWidget(m_funktion);
     funktionen->addWidget(m_ausfuehren);

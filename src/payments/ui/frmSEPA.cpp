@@ -118,6 +118,8 @@ frmSEPA::frmSEPA(const SepaFensterUmgebung& umgebung, QWidget* eltern)
     m_erstellen = new QPushButton(QStringLiteral("SEPA Datei erstellen"), this);
     m_erstellen->setObjectName(QStringLiteral("cmdCreateDTA"));
     m_erstellen->setDefault(true);
+    // Room for the caption in the program's button style.
+    m_erstellen->setMinimumWidth(180);
 
     auto* unten = new QHBoxLayout;
     auto* schalter = new QVBoxLayout;

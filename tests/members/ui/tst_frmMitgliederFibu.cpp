@@ -194,9 +194,10 @@ void TestFrmMitgliederFibu::uebergabeImHauptfenster()
 
     meldungen.antwortenMit(QMessageBox::Yes);
     funktion(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
-    QCOMPARE(meldungen.texte(),
-        QStringList{QStringLiteral("Die Mitglieder werden nun an die Schnittstelle übergeben\r\nund das nächste "
-                                   "Fälligkeitsdatum berechnet!\r\nÜbergabe durchführen?")});
+    QVERIFY2(meldungen.anzahl() == 1, qPrintable(meldungen.texte().join(QStringLiteral(" | "))));
+    QCOMPARE(meldungen.letzterText(),
+        QStringLiteral("Die Mitglieder werden nun an die Schnittstelle übergeben\r\nund das nächste "
+                       "Fälligkeitsdatum berechnet!\r\nÜbergabe durchführen?"));
     QWidget* sepa = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(sepa->objectName(), QStringLiteral("frmSEPA"));
     QVERIFY(!f->isEnabled());
