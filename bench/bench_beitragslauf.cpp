@@ -1,14 +1,16 @@
 // Prepares and times the contribution run on a large data root.
 //
-//   bench_beitragslauf ORDNER [Mitglieder] [Lastschriften]
+//   bench_beitragslauf ORDNER [Mitglieder] [Lastschriften] [anlegen]
 //
 // Builds the data root ORDNER (embedded engine) with one association, its account and
 // `Mitglieder` (default 10 000) members due in January 2027, plus an archived run of
 // `Lastschriften` (default 100 000) debits. Then it times, in this process, a test run and the
 // booked run of all members ticked (staging, archive, file, booking, commit) and reports the
-// process's peak memory. The root stays for timing korvella-admin from process start to file
-// closed, e.g.
+// process's peak memory; with "anlegen" it only builds the root. The root stays for timing
+// korvella-admin from process start to file closed, e.g.
 //   /usr/bin/time -v korvella-admin sepa-erneut --datadir ORDNER --run 1 --ordner /tmp --trotzdem
+//   /usr/bin/time -v korvella-admin beitragslauf --datadir ORDNER --firma 1 --jahr 2027 --monat 1
+//       --ordner /tmp --termin 14.01.2027
 
 #include "admin/Datenbestand.h"
 #include "core/NummernKreise.h"
@@ -40,6 +42,16 @@ long spitzeMb()
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return r.ru_maxrss / 1024;
+}
+
+// User and system CPU seconds: on a busy machine the wall clock says little.
+double cpuSekunden()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const auto s
+        = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(r.ru_utime) + s(r.ru_stime);
 }
 
 QString iban(qint64 konto)
@@ -111,6 +123,7 @@ int main(int argc, char** argv)
     const QString wurzel = QString::fromLocal8Bit(argv[1]);
     const int mitglieder = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     const int lastschriften = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 100000;
+    const bool nurAnlegen = argc > 4 && QString::fromLocal8Bit(argv[4]) == u"anlegen";
     try {
         const core::Programmordner ordner(wurzel);
         QElapsedTimer uhr;
@@ -126,6 +139,8 @@ int main(int argc, char** argv)
                      .arg(lauf)
                      .arg(lastschriften)
                      .arg(static_cast<double>(uhr.elapsed()) / 1000, 0, 'f', 1));
+        if (nurAnlegen)
+            return 0;
 
         const QString ausgabe = QDir(wurzel).filePath(QStringLiteral("Datenaustausch"));
         QDir().mkpath(ausgabe);
@@ -153,19 +168,21 @@ int main(int argc, char** argv)
         for (const bool test : {true, false}) {
             a.testlauf = test;
             const long vorher = spitzeMb();
+            const double cpu = cpuSekunden();
             uhr.restart();
             const payments::BeitragslaufErgebnis e = payments::FibuUebergabeSEPA(quelle, a);
             const double sekunden = static_cast<double>(uhr.nsecsElapsed()) / 1e9;
             if (!e.erstellt())
                 throw std::runtime_error(e.meldung.toStdString());
-            ausgeben(QStringLiteral("%1 %2: %3 Buchungen, Summe %4, %5 s, Spitze %6 MB (vorher %7 MB)")
+            ausgeben(QStringLiteral("%1 %2: %3 Buchungen, Summe %4, %5 s (CPU %8 s), Spitze %6 MB (vorher %7 MB)")
                          .arg(test ? QStringLiteral("Testlauf") : QStringLiteral("Lauf"))
                          .arg(e.dtaIndex)
                          .arg(e.anzahl)
                          .arg(e.summe.textMitEuro())
                          .arg(sekunden, 0, 'f', 3)
                          .arg(spitzeMb())
-                         .arg(vorher));
+                         .arg(vorher)
+                         .arg(cpuSekunden() - cpu, 0, 'f', 3));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
