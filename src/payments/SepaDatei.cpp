@@ -277,12 +277,16 @@ SepaErgebnis SepaDateiPruefen(const SepaAuftrag& auftrag, const QDate& termin, c
     QStringList pruefziffer;
     if (!auftrag.iban.isEmpty() && SepaIbanGueltig(auftrag.iban) && !SepaIbanPruefzifferStimmt(auftrag.iban))
         pruefziffer << QStringLiteral("Auftraggeber: %1").arg(auftrag.iban);
+    // Named only where something is wrong: the label is not built for every transaction.
+    const auto bezeichnung = [](const SepaPosten& p) {
+        return QStringLiteral("Mitglied %1 (%2)").arg(QString::number(p.mitglied), p.name.trimmed());
+    };
     quelle.durchlaufen(false, [&](const SepaPosten& p) {
         const QString fehler = postenPruefen(p, auftrag.art);
         if (!fehler.isEmpty())
-            ungueltig << QStringLiteral("%1: %2").arg(p.bezeichnung, fehler);
+            ungueltig << QStringLiteral("%1: %2").arg(bezeichnung(p), fehler);
         else if (!SepaIbanPruefzifferStimmt(p.iban))
-            pruefziffer << QStringLiteral("%1: %2").arg(p.bezeichnung, p.iban);
+            pruefziffer << QStringLiteral("%1: %2").arg(bezeichnung(p), p.iban);
         ++e.anzahl;
         e.summe += p.betrag;
     });

@@ -67,7 +67,7 @@ struct SepaPosten {
     QString iban;
     QString zweck;
     QString mangel; // what the member's data lacks beyond the file's own rules, "" if nothing
-    QString bezeichnung; // names the member in messages (filled for the check)
+    qint64 mitglied = 0; // the member's number, for messages
 };
 
 // Where the transactions come from. `durchlaufen(mitTexten, posten)` hands every transaction of

@@ -48,11 +48,10 @@ SepaPosten SepaPostenFuer(const SepaMitglied& m, int position, bool mitTexten)
     p.bic = m.bic.trimmed();
     p.iban = m.iban.trimmed();
     p.name = core::TextFuerDTA(m.kontoinhaber, true);
+    p.mitglied = m.mitgliederId;
     if (mitTexten) {
         p.zweck = m.sepaZweck.isEmpty() ? QStringLiteral("Mitglieder-Nr: %1").arg(m.mitgliederId)
                                         : core::TextFuerDTA(m.sepaZweck, true);
-    } else {
-        p.bezeichnung = QStringLiteral("Mitglied %1 (%2)").arg(QString::number(m.mitgliederId), p.name.trimmed());
     }
     return p;
 }

@@ -1,7 +1,5 @@
 #include "SepaErneutErstellen.h"
 
-#include "core/Texte.h"
-
 #include <stdexcept>
 
 namespace korvella::payments {
@@ -46,13 +44,13 @@ public:
         p.unterschrieben = z.at(m_ausgestellt).alsDatum();
         p.bic = z.at(m_bic).alsText().trimmed();
         p.iban = z.at(m_iban).alsText().trimmed();
-        p.name = core::TextFuerDTA(z.at(m_inhaber).alsText(), true);
+        // The run row keeps name and remittance text as the original file carried them
+        // (converted when the run was staged).
+        p.name = z.at(m_inhaber).alsText();
+        p.mitglied = z.at(m_mitglied).alsGanzzahl();
         if (m_mitTexten) {
-            // The run row keeps the text as the original file carried it (converted when staged).
             const QString text = z.at(m_zweck).alsText();
             p.zweck = text.isEmpty() ? QStringLiteral("SEPAVerwendung") : text;
-        } else {
-            p.bezeichnung = QStringLiteral("Mitglied %1 (%2)").arg(z.at(m_mitglied).alsText(), p.name.trimmed());
         }
         m_empfaenger(p);
     }

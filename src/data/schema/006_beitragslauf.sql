@@ -31,3 +31,7 @@ CREATE TABLE DTA_ArchivDatei (
     DatumAnlage TIMESTAMP,
     Anwender VARCHAR(50)
 );
+
+-- A run's rows in the order of its file (TransaktionsID as a number), read without sorting, so
+-- that writing a file again streams them.
+CREATE INDEX ix_tblDaten_Lauf ON tblDaten (DTAIndex, (length(TransaktionsID)), TransaktionsID, MitgliederID);
