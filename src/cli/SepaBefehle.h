@@ -4,6 +4,6 @@
 
 namespace korvella::cli {
 
-QList<Befehl> SepaBefehle(); // sepa-erneut
+QList<Befehl> SepaBefehle(); // sepa-erneut, beitragslauf
 
 } // namespace korvella::cli

@@ -202,7 +202,7 @@ private:
             {"DTAIndex", "Art", "MitgliederID", "Empfaenger", "Konto", "BLZ", "Bank", "IBAN", "BIC", "Betrag", "Verw1",
                 "Verw2", "Erw1", "Erw2", "Erw3", "Erw4", "Erw5", "Erw6", "SepaZweck", "NaechsteFaelligkeit", "ADatum",
                 "Aktiv", "Anwender", "TransaktionsID", "erledigt", "EDatum", "Einzugsdatum", "RueckbuchungJN",
-                "RueckbuchungsBetrag", "ZusatzBetrag", "MahnungJN", "Stufe"},
+                "RueckbuchungsBetrag", "ZusatzBetrag", "MahnungJN", "Stufe", "EinzugsBetrag"},
             50);
         for (size_t lauf = 0; lauf < std::min<size_t>(2, m_k.verbaende.size()); ++lauf) {
             const Verband& vb = m_k.verbaende[lauf];
@@ -218,8 +218,12 @@ private:
                     || m.betrag <= 0 || m.konto.iban.isEmpty() || m.id % 3 != static_cast<int>(lauf))
                     continue;
                 ++anzahl;
-                const double betrag = m.betrag + (m.gebuehr > 0 && m.id % 5 == 0 ? m.gebuehr : 0.0);
-                summe += core::Betrag::ausEuro(betrag);
+                const double gebuehr = m.gebuehr > 0 && m.id % 5 == 0 ? m.gebuehr : 0.0;
+                const double betrag = m.betrag + gebuehr;
+                // The file collected the interval's contributions; the archive states the file's sum.
+                const core::Betrag einzug
+                    = core::Betrag::ausEuro(m.betrag).mal(m.intervall) + core::Betrag::ausEuro(gebuehr);
+                summe += einzug;
                 // Returns are dunned at levels 1, 2 and 3 in turn; every fourth is not dunned.
                 const bool zurueck = anzahl % 8 == 3;
                 const int stufeNr = zurueck ? rueckbuchungen++ % 4 + 1 : 0;
@@ -232,7 +236,8 @@ private:
                                           : core::TextFuerDTA(m.sepaZweck, true),
                     m.faellig, datumText(ausfuehrung), 0, m_k.anwender,
                     QStringLiteral("%1").arg(anzahl, 4, 10, QChar(u'0')), 1, ausfuehrung, m.faellig, zurueck ? 1 : 0,
-                    zurueck ? betrag : 0.0, zurueck ? (mahnung ? 8.0 : 3.5) : 0.0, mahnung ? 1 : 0, stufe});
+                    zurueck ? betrag : 0.0, zurueck ? (mahnung ? 8.0 : 3.5) : 0.0, mahnung ? 1 : 0, stufe,
+                    einzug.euro()});
             }
             zeile.fertig();
             archiv({index, vb.id, vb.id, "L", erstellt.toString(QStringLiteral("ddMMyy")),
@@ -242,6 +247,11 @@ private:
                 vb.konto.bic, vb.sepaId, QStringLiteral("ID-%1-0930").arg(erstellt.toString(QStringLiteral("yyMMdd"))),
                 1, erstellt, m_k.anwender});
         }
+        // The runs keep the mandates they collected under.
+        m_k.v.Ausfuehren(QStringLiteral("UPDATE tblDaten SET MandatsID = (SELECT M.MandatsID FROM Mitgliederstamm M "
+                                        "WHERE M.MitgliederID = tblDaten.MitgliederID), AusgestelltAm = (SELECT "
+                                        "M.AusgestelltAm FROM Mitgliederstamm M WHERE M.MitgliederID = "
+                                        "tblDaten.MitgliederID)"));
     }
 
     void planungen()

@@ -3,9 +3,11 @@
 #include "SepaPruefung.h"
 #include "clsSEPA.h"
 
+#include "core/Faelligkeit.h"
 #include "core/Logbuch.h"
 #include "core/Texte.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -40,6 +42,10 @@ QStringList auftragPruefen(const SepaAuftrag& a, const QDate& termin)
 {
     QStringList fehler;
     const QString wer = QStringLiteral("Auftraggeber: ");
+    if (SepaZeichensatz(core::TextFuerDTA(a.zahlungsanweisender, true)).trimmed().isEmpty())
+        fehler << wer + QStringLiteral("Zahlungsanweisender fehlt");
+    if (SepaZeichensatz(core::TextFuerDTA(a.kontoinhaber, true)).trimmed().isEmpty())
+        fehler << wer + QStringLiteral("Kontoinhaber fehlt");
     if (!SepaReferenzGueltig(a.sammlerReferenz))
         fehler << wer + QStringLiteral("Sammler-Referenz fehlt oder ist ungültig");
     if (a.iban.isEmpty())
@@ -67,6 +73,9 @@ QString postenPruefen(const SepaPosten& p, SepaArt art)
     QStringList fehler;
     if (!p.mangel.isEmpty())
         fehler << p.mangel;
+    // A name of blanks (nothing left after the bank's character set) names nobody.
+    if (SepaZeichensatz(p.name).trimmed().isEmpty())
+        fehler << QStringLiteral("Kontoinhaber fehlt");
     if (p.iban.isEmpty())
         fehler << QStringLiteral("IBAN fehlt");
     else if (!SepaIbanGueltig(p.iban))
@@ -96,8 +105,9 @@ QByteArray zu(int tiefe, const QString& name)
 // Streams the document into a file that replaces its predecessor only once complete.
 class Ausgabe {
 public:
-    explicit Ausgabe(const QString& pfad)
+    Ausgabe(const QString& pfad, bool mitschneiden)
         : m_datei(pfad)
+        , m_mitschneiden(mitschneiden)
     {
         // A file of the same name from an earlier run must not outlive a failed write.
         if (QFileInfo::exists(pfad) && !QFile::remove(pfad))
@@ -115,11 +125,25 @@ public:
             leeren();
     }
 
-    void abschliessen()
+    // The file takes its name only after `vorAbschluss` has accepted the whole content.
+    QString abschliessen(const SepaVorAbschluss& vorAbschluss)
     {
         leeren();
+        if (!m_datei.flush())
+            fehler();
+        const QString sha256 = QString::fromLatin1(m_hash.result().toHex());
+        if (vorAbschluss) {
+            try {
+                vorAbschluss(m_mitschnitt, sha256);
+            } catch (...) {
+                m_datei.cancelWriting();
+                m_datei.commit();
+                throw;
+            }
+        }
         if (!m_datei.commit())
             fehler();
+        return sha256;
     }
 
 private:
@@ -129,6 +153,9 @@ private:
             return;
         if (m_datei.write(m_puffer) != m_puffer.size())
             fehler();
+        m_hash.addData(m_puffer);
+        if (m_mitschneiden)
+            m_mitschnitt += m_puffer;
         m_puffer.resize(0);
     }
 
@@ -141,7 +168,10 @@ private:
     }
 
     QSaveFile m_datei;
+    bool m_mitschneiden = false;
     QByteArray m_puffer;
+    QByteArray m_mitschnitt;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
 };
 
 struct Transaktionsrahmen {
@@ -209,6 +239,16 @@ SepaErgebnis SepaFehlschlag(data::Verbindung& verbindung, const QString& anwende
     return e;
 }
 
+QDate SepaTerminVorschlag(const QString& lastschriftArt, const QDate& heute)
+{
+    int tage = 1;
+    if (lastschriftArt == u"CORE")
+        tage = 6;
+    else if (lastschriftArt == u"COR1")
+        tage = 2;
+    return core::FaelligkeitBerechnen(heute, tage);
+}
+
 QString SepaLaufnummer(int nummer)
 {
     return QString::number(nummer).rightJustified(4, u'0');
@@ -226,10 +266,8 @@ QString SepaMandatsReferenz(const QString& mandatsId, int nummer)
     return id.rightJustified(5, u'0');
 }
 
-SepaErgebnis SepaDateiErzeugen(
-    const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle, const QDateTime& jetzt)
+SepaErgebnis SepaDateiPruefen(const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle)
 {
-    const SepaSchema schema = SepaSchemaFuer(auftrag.art, auftrag.einstellungen.format);
     SepaErgebnis e;
     e.datei = SepaDateiPfad(auftrag.ordner, auftrag.art);
 
@@ -239,18 +277,19 @@ SepaErgebnis SepaDateiErzeugen(
     QStringList pruefziffer;
     if (!auftrag.iban.isEmpty() && SepaIbanGueltig(auftrag.iban) && !SepaIbanPruefzifferStimmt(auftrag.iban))
         pruefziffer << QStringLiteral("Auftraggeber: %1").arg(auftrag.iban);
-    for (int i = 0; i < quelle.zeilen; ++i) {
-        const std::optional<SepaPosten> p = quelle.posten(i, false);
-        if (!p)
-            continue;
-        const QString fehler = postenPruefen(*p, auftrag.art);
+    // Named only where something is wrong: the label is not built for every transaction.
+    const auto bezeichnung = [](const SepaPosten& p) {
+        return QStringLiteral("Mitglied %1 (%2)").arg(QString::number(p.mitglied), p.name.trimmed());
+    };
+    quelle.durchlaufen(false, [&](const SepaPosten& p) {
+        const QString fehler = postenPruefen(p, auftrag.art);
         if (!fehler.isEmpty())
-            ungueltig << QStringLiteral("%1: %2").arg(quelle.bezeichnung(i), fehler);
-        else if (!SepaIbanPruefzifferStimmt(p->iban))
-            pruefziffer << QStringLiteral("%1: %2").arg(quelle.bezeichnung(i), p->iban);
+            ungueltig << QStringLiteral("%1: %2").arg(bezeichnung(p), fehler);
+        else if (!SepaIbanPruefzifferStimmt(p.iban))
+            pruefziffer << QStringLiteral("%1: %2").arg(bezeichnung(p), p.iban);
         ++e.anzahl;
-        e.summe += p->betrag;
-    }
+        e.summe += p.betrag;
+    });
 
     if (e.anzahl == 0) {
         e.status = SepaErgebnis::Status::KeineTransaktionen;
@@ -272,12 +311,23 @@ SepaErgebnis SepaDateiErzeugen(
             + liste(pruefziffer) + QStringLiteral("\r\n\r\nSoll die SEPA-Datei trotzdem erstellt werden?");
         return e;
     }
+    e.status = SepaErgebnis::Status::Bereit;
+    return e;
+}
+
+SepaErgebnis SepaDateiErzeugen(const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle,
+    const QDateTime& jetzt, const SepaVorAbschluss& vorAbschluss)
+{
+    const SepaSchema schema = SepaSchemaFuer(auftrag.art, auftrag.einstellungen.format);
+    SepaErgebnis e = SepaDateiPruefen(auftrag, termin, quelle);
+    if (e.status != SepaErgebnis::Status::Bereit)
+        return e;
 
     const bool lastschrift = auftrag.art == SepaArt::Lastschrift;
     const QString anzahl = QString::number(e.anzahl);
     const QString summe = e.summe.punktText();
     clsSEPA s(schema);
-    Ausgabe aus(e.datei);
+    Ausgabe aus(e.datei, static_cast<bool>(vorAbschluss));
 
     s.Setzen(clsSEPA::DokumentSchema, clsSEPA::Kopfzeilen(schema, auftrag.einstellungen.webadresse), 0);
     aus.schreiben(s.Fragment(clsSEPA::DokumentSchema));
@@ -285,7 +335,8 @@ SepaErgebnis SepaDateiErzeugen(
 
     aus.schreiben(auf(2, QStringLiteral("GrpHdr")));
     s.Setzen(clsSEPA::MsgID, QStringLiteral("ID-") + jetzt.toString(QStringLiteral("yyMMdd-HHmm")), 3);
-    s.Setzen(clsSEPA::CreDtTm, jetzt.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + QStringLiteral(".000Z"), 3);
+    // The time zone designator Z promises UTC, so the time is written in UTC.
+    s.Setzen(clsSEPA::CreDtTm, jetzt.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")), 3);
     s.Setzen(clsSEPA::NbOfTxs, anzahl, 3);
     s.Setzen(clsSEPA::CtrlSum, summe, 3);
     s.Setzen(clsSEPA::InitgPty, core::TextFuerDTA(auftrag.zahlungsanweisender, true), 3);
@@ -334,16 +385,13 @@ SepaErgebnis SepaDateiErzeugen(
 
     const QDate heute = jetzt.date();
     const Transaktionsrahmen rahmen{auf(3, schema.transaktion), zu(3, schema.transaktion)};
-    for (int i = 0; i < quelle.zeilen; ++i) {
-        if (const std::optional<SepaPosten> p = quelle.posten(i, true))
-            transaktionSchreiben(aus, s, rahmen, *p, heute);
-    }
+    quelle.durchlaufen(true, [&](const SepaPosten& p) { transaktionSchreiben(aus, s, rahmen, p, heute); });
 
     aus.schreiben(zu(2, QStringLiteral("PmtInf")));
     aus.schreiben(zu(1, schema.wurzel));
     // The document's last line ends with the file's single closing CR LF.
     aus.schreiben("</Document>\r\n");
-    aus.abschliessen();
+    e.pruefsumme = aus.abschliessen(vorAbschluss);
 
     e.status = SepaErgebnis::Status::Geschrieben;
     return e;

@@ -41,7 +41,8 @@ struct SepaErgebnis {
         Unvollstaendig, // data that cannot form a valid file: no file, `betroffene` names them
         Rueckfrage, // IBANs with wrong check digits: ask `meldung` ("Nein" preselected),
                     // and on "Ja" call again with pruefzifferFehlerBestaetigt
-        Fehler // the file could not be written; logged
+        Fehler, // the file could not be written; logged
+        Bereit // checked by SepaDateiPruefen: the file can be written
     };
 
     Status status = Status::Fehler;
@@ -50,6 +51,7 @@ struct SepaErgebnis {
     core::Betrag summe; // their sum
     QStringList betroffene; // one line per member (or account) concerned
     QString meldung; // German text for the window; "" when written
+    QString pruefsumme; // SHA-256 of the written file, hex
 
     bool geschrieben() const { return status == Status::Geschrieben; }
 };
@@ -65,29 +67,41 @@ struct SepaPosten {
     QString iban;
     QString zweck;
     QString mangel; // what the member's data lacks beyond the file's own rules, "" if nothing
+    qint64 mitglied = 0; // the member's number, for messages
 };
 
-// Where the transactions come from. `posten(index, mitTexten)` gives the transaction of input row
-// `index` (0-based), or none when the row is not part of the file; it is asked twice per row,
-// first to check the whole file before anything is written (without `mitTexten`, when name and
-// remittance text may stay empty), then to write. `bezeichnung(index)` names the row's member in
-// messages.
+// Where the transactions come from. `durchlaufen(mitTexten, posten)` hands every transaction of
+// the file to `posten`, in file order. It is run twice: first to check the whole file before
+// anything is written (without `mitTexten`, when the remittance text may stay empty), then to
+// write. The name is needed by the check as well. A source may read its rows anew on each run,
+// so that no run of the file holds all of them.
 struct SepaQuelle {
-    int zeilen = 0;
-    std::function<std::optional<SepaPosten>(int index, bool mitTexten)> posten;
-    std::function<QString(int index)> bezeichnung;
+    using Empfaenger = std::function<void(const SepaPosten&)>;
+    std::function<void(bool mitTexten, const Empfaenger& posten)> durchlaufen;
 };
 
-// Checks every transaction, asks about wrong IBAN check digits, then writes the file of
-// `auftrag` (collection or execution date `termin`). Throws std::runtime_error when the file
-// cannot be written; all other outcomes are in the result.
-SepaErgebnis SepaDateiErzeugen(
-    const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle, const QDateTime& jetzt);
+// Called with the complete file's bytes and their SHA-256 (hex) after the last byte is written
+// and before the file takes its name; an exception leaves no file behind.
+using SepaVorAbschluss = std::function<void(const QByteArray& inhalt, const QString& sha256)>;
+
+// Checks every transaction of `quelle` for `auftrag` with collection or execution date
+// `termin`: KeineTransaktionen, Unvollstaendig, Rueckfrage (unless confirmed), or Bereit with
+// count and sum.
+SepaErgebnis SepaDateiPruefen(const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle);
+
+// Checks as SepaDateiPruefen, then writes the file of `auftrag`. Throws std::runtime_error when
+// the file cannot be written (or `vorAbschluss` throws); all other outcomes are in the result.
+SepaErgebnis SepaDateiErzeugen(const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle,
+    const QDateTime& jetzt, const SepaVorAbschluss& vorAbschluss = {});
 
 // A writer's failure: logged through `verbindung` with the writers' description and
 // `funktionsname`, and returned as the result.
 SepaErgebnis SepaFehlschlag(data::Verbindung& verbindung, const QString& anwender, const QString& funktionsname,
     const SepaAuftrag& auftrag, const std::exception& fehler);
+
+// The collection date a local instrument allows at the earliest, from `heute`: CORE 6 days
+// on, COR1 2, B2B 1 (credit transfers, without one: 1), a Saturday or Sunday moved to Monday.
+QDate SepaTerminVorschlag(const QString& lastschriftArt, const QDate& heute);
 
 // Position or running number as four digits ("0004").
 QString SepaLaufnummer(int nummer);

@@ -29,38 +29,42 @@ SepaMitglied SepaMitgliedAusZeile(const data::Recordset& zeile)
     return m;
 }
 
+core::Betrag SepaEinzugsBetrag(const SepaMitglied& m)
+{
+    return core::Betrag::ausEuro(m.mitgliedsbetrag).mal(m.intervall)
+        + (m.erstAbbuchung ? core::Betrag() : core::Betrag::ausEuro(m.bearbeitungsbetrag));
+}
+
+SepaPosten SepaPostenFuer(const SepaMitglied& m, int position, bool mitTexten)
+{
+    SepaPosten p;
+    p.endToEndId = SepaLaufnummer(position);
+    p.betrag = SepaEinzugsBetrag(m);
+    // Without an interval the amount would be the fee alone, never the amount due.
+    if (m.intervall < 1)
+        p.mangel = QStringLiteral("Einzugsintervall fehlt");
+    p.mandatsId = SepaMandatsReferenz(m.mandatsId, position);
+    p.unterschrieben = m.ausgestelltAm;
+    p.bic = m.bic.trimmed();
+    p.iban = m.iban.trimmed();
+    p.name = core::TextFuerDTA(m.kontoinhaber, true);
+    p.mitglied = m.mitgliederId;
+    if (mitTexten) {
+        p.zweck = m.sepaZweck.isEmpty() ? QStringLiteral("Mitglieder-Nr: %1").arg(m.mitgliederId)
+                                        : core::TextFuerDTA(m.sepaZweck, true);
+    }
+    return p;
+}
+
 SepaErgebnis SEPADateiSchreiben(data::Verbindung& verbindung, const QString& anwender, const SepaAuftrag& auftrag,
     const QList<SepaMitglied>& zeilen, const QDateTime& jetzt)
 {
     SepaQuelle quelle;
-    quelle.zeilen = static_cast<int>(zeilen.size());
-    quelle.posten = [&zeilen](int index, bool mitTexten) -> std::optional<SepaPosten> {
-        const SepaMitglied& m = zeilen.at(index);
-        if (!m.ausgewaehlt)
-            return std::nullopt;
-        const int position = index + 1;
-        SepaPosten p;
-        p.endToEndId = SepaLaufnummer(position);
-        p.betrag = core::Betrag::ausEuro(m.mitgliedsbetrag).mal(m.intervall)
-            + (m.erstAbbuchung ? core::Betrag() : core::Betrag::ausEuro(m.bearbeitungsbetrag));
-        // Without an interval the amount would be the fee alone, never the amount due.
-        if (m.intervall < 1)
-            p.mangel = QStringLiteral("Einzugsintervall fehlt");
-        p.mandatsId = SepaMandatsReferenz(m.mandatsId, position);
-        p.unterschrieben = m.ausgestelltAm;
-        p.bic = m.bic.trimmed();
-        p.iban = m.iban.trimmed();
-        if (mitTexten) {
-            p.name = core::TextFuerDTA(m.kontoinhaber, true);
-            p.zweck = m.sepaZweck.isEmpty() ? QStringLiteral("Mitglieder-Nr: %1").arg(m.mitgliederId)
-                                            : core::TextFuerDTA(m.sepaZweck, true);
+    quelle.durchlaufen = [&zeilen](bool mitTexten, const SepaQuelle::Empfaenger& posten) {
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            if (zeilen.at(i).ausgewaehlt)
+                posten(SepaPostenFuer(zeilen.at(i), static_cast<int>(i) + 1, mitTexten));
         }
-        return p;
-    };
-    quelle.bezeichnung = [&zeilen](int index) {
-        const SepaMitglied& m = zeilen.at(index);
-        return QStringLiteral("Mitglied %1 (%2)")
-            .arg(QString::number(m.mitgliederId), core::TextFuerDTA(m.kontoinhaber, true).trimmed());
     };
     try {
         return SepaDateiErzeugen(auftrag, auftrag.ausfuehrungstermin, quelle, jetzt);

@@ -28,6 +28,13 @@ struct SepaMitglied {
 // The current row of a record set over qryprmMitgliederStatistik_AP (not yet selected).
 SepaMitglied SepaMitgliedAusZeile(const data::Recordset& zeile);
 
+// The amount one collection takes: Intervall x Mitgliedsbetrag, plus the fee while the first
+// collection is open.
+core::Betrag SepaEinzugsBetrag(const SepaMitglied& m);
+
+// The transaction of member `m` at 1-based list position `position`.
+SepaPosten SepaPostenFuer(const SepaMitglied& m, int position, bool mitTexten);
+
 // The file of a new run: one transaction per selected row, in the rows' order, identified by
 // the row's 1-based position. The amount is Intervall x Mitgliedsbetrag, plus the fee while
 // the first collection is open. Failures while writing are logged through `verbindung` (the

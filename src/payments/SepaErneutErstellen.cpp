@@ -1,65 +1,86 @@
 #include "SepaErneutErstellen.h"
 
-#include "core/Texte.h"
-
 #include <stdexcept>
 
 namespace korvella::payments {
+namespace {
+
+// Turns each row of qryprmSEPAErneutErstellen into its transaction as the engine hands it over,
+// so that no row is kept once it is in the file.
+class Posten : public data::ZeilenStrom {
+public:
+    Posten(bool mitTexten, const SepaQuelle::Empfaenger& empfaenger)
+        : m_mitTexten(mitTexten)
+        , m_empfaenger(empfaenger)
+    {
+    }
+
+    void spalten(const QStringList& namen) override
+    {
+        const auto spalte = [&namen](const char* name) {
+            for (qsizetype i = 0; i < namen.size(); ++i) {
+                if (namen.at(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return static_cast<size_t>(i);
+            }
+            throw std::runtime_error("qryprmSEPAErneutErstellen liefert nicht alle Spalten der SEPA-Datei.");
+        };
+        m_betrag = spalte("EinzugsBetrag");
+        m_mandat = spalte("MandatsID");
+        m_ausgestellt = spalte("AusgestelltAm");
+        m_bic = spalte("BIC");
+        m_inhaber = spalte("Kontoinhaber");
+        m_iban = spalte("IBAN");
+        m_zweck = spalte("SepaZweck");
+        m_mitglied = spalte("MitgliederID");
+    }
+
+    void zeile(const std::vector<data::Wert>& z) override
+    {
+        const int nummer = ++m_nummer;
+        SepaPosten p;
+        p.endToEndId = SepaLaufnummer(nummer);
+        p.betrag = core::Betrag::ausWert(z.at(m_betrag));
+        p.mandatsId = SepaMandatsReferenz(z.at(m_mandat).alsText(), nummer);
+        p.unterschrieben = z.at(m_ausgestellt).alsDatum();
+        p.bic = z.at(m_bic).alsText().trimmed();
+        p.iban = z.at(m_iban).alsText().trimmed();
+        // The run row keeps name and remittance text as the original file carried them
+        // (converted when the run was staged).
+        p.name = z.at(m_inhaber).alsText();
+        p.mitglied = z.at(m_mitglied).alsGanzzahl();
+        if (m_mitTexten) {
+            const QString text = z.at(m_zweck).alsText();
+            p.zweck = text.isEmpty() ? QStringLiteral("SEPAVerwendung") : text;
+        }
+        m_empfaenger(p);
+    }
+
+private:
+    bool m_mitTexten;
+    const SepaQuelle::Empfaenger& m_empfaenger;
+    int m_nummer = 0;
+    size_t m_betrag = 0, m_mandat = 0, m_ausgestellt = 0, m_bic = 0, m_inhaber = 0, m_iban = 0, m_zweck = 0,
+           m_mitglied = 0;
+};
+
+} // namespace
 
 SepaErgebnis SEPAErneutErstellen(data::Verbindung& verbindung, const QString& anwender, const SepaAuftrag& auftrag,
     qint64 dtaIndex, const QDateTime& jetzt)
 {
     try {
-        const data::Ergebnis zeilen = verbindung.AbfrageLesen(
-            QStringLiteral("qryprmSEPAErneutErstellen"), {{QStringLiteral("prmDTAIndex"), dtaIndex}});
-        const auto spalte = [&zeilen](const QString& name) {
-            for (qsizetype i = 0; i < zeilen.spalten.size(); ++i) {
-                if (zeilen.spalten.at(i).compare(name, Qt::CaseInsensitive) == 0)
-                    return static_cast<int>(i);
-            }
-            return -1;
-        };
-        const int betrag = spalte(QStringLiteral("EinzugsBetrag"));
-        const int mandat = spalte(QStringLiteral("MandatsID"));
-        const int ausgestellt = spalte(QStringLiteral("AusgestelltAm"));
-        const int bic = spalte(QStringLiteral("BIC"));
-        const int inhaber = spalte(QStringLiteral("Kontoinhaber"));
-        const int iban = spalte(QStringLiteral("IBAN"));
-        const int zweck = spalte(QStringLiteral("SepaZweck"));
-        if (betrag < 0 || mandat < 0 || ausgestellt < 0 || bic < 0 || inhaber < 0 || iban < 0 || zweck < 0)
-            throw std::runtime_error("qryprmSEPAErneutErstellen liefert nicht alle Spalten der SEPA-Datei.");
-        // Names the member in messages where the query gives it.
-        const int mitglied = spalte(QStringLiteral("MitgliederID"));
-
         SepaQuelle quelle;
-        quelle.zeilen = static_cast<int>(zeilen.zeilen.size());
-        const auto zeile = [&zeilen](int index) -> const std::vector<data::Wert>& {
-            return zeilen.zeilen.at(static_cast<size_t>(index));
+        // Read twice (check, then write) rather than held: a run of any size costs the memory of
+        // one row.
+        quelle.durchlaufen = [&](bool mitTexten, const SepaQuelle::Empfaenger& empfaenger) {
+            Posten posten(mitTexten, empfaenger);
+            verbindung.AbfrageZeilenweise(
+                QStringLiteral("qryprmSEPAErneutErstellen"), {{QStringLiteral("prmDTAIndex"), dtaIndex}}, posten);
         };
-        quelle.posten = [&](int index, bool mitTexten) -> std::optional<SepaPosten> {
-            const std::vector<data::Wert>& z = zeile(index);
-            const int nummer = index + 1;
-            SepaPosten p;
-            p.endToEndId = SepaLaufnummer(nummer);
-            p.betrag = core::Betrag::ausWert(z.at(betrag));
-            p.mandatsId = SepaMandatsReferenz(z.at(mandat).alsText(), nummer);
-            p.unterschrieben = z.at(ausgestellt).alsDatum();
-            p.bic = z.at(bic).alsText().trimmed();
-            p.iban = z.at(iban).alsText().trimmed();
-            if (mitTexten) {
-                p.name = core::TextFuerDTA(z.at(inhaber).alsText(), true);
-                const QString text = z.at(zweck).alsText();
-                p.zweck = text.isEmpty() ? QStringLiteral("SEPAVerwendung") : core::TextFuerDTA(text, true);
-            }
-            return p;
-        };
-        quelle.bezeichnung = [&](int index) {
-            const std::vector<data::Wert>& z = zeile(index);
-            const QString name = core::TextFuerDTA(z.at(inhaber).alsText(), true).trimmed();
-            return mitglied >= 0 ? QStringLiteral("Mitglied %1 (%2)").arg(z.at(mitglied).alsText(), name)
-                                 : QStringLiteral("Transaktion %1 (%2)").arg(SepaLaufnummer(index + 1), name);
-        };
-        return SepaDateiErzeugen(auftrag, jetzt.date(), quelle, jetzt);
+        const QDate termin = auftrag.ausfuehrungstermin.isValid()
+            ? auftrag.ausfuehrungstermin
+            : SepaTerminVorschlag(auftrag.lastschriftArt, jetzt.date());
+        return SepaDateiErzeugen(auftrag, termin, quelle, jetzt);
     } catch (const std::exception& f) {
         return SepaFehlschlag(verbindung, anwender, QStringLiteral("SEPAErneutErstellen"), auftrag, f);
     }

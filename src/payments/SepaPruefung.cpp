@@ -113,4 +113,121 @@ bool SepaGlaeubigerIdGueltig(const QString& id)
     return alleSepaZeichen(id, 4, false);
 }
 
+namespace {
+
+bool sepaZeichen(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+        return true;
+    switch (c) {
+    case u' ':
+    case u'\'':
+    case u':':
+    case u'?':
+    case u',':
+    case u'-':
+    case u'(':
+    case u'+':
+    case u'.':
+    case u')':
+    case u'/':
+    case u'&':
+    case u'*':
+    case u'$':
+    case u'%':
+    // XML's reserved characters pass as entities, as the files have always carried them.
+    case u'<':
+    case u'>':
+    case u'"':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Latin letters that carry no combining mark in Unicode's decomposition.
+QString ohneZerlegung(char16_t c)
+{
+    switch (c) {
+    case u'\u0141': // Ł
+        return QStringLiteral("L");
+    case u'\u0142':
+        return QStringLiteral("l");
+    case u'\u00D8': // Ø
+        return QStringLiteral("O");
+    case u'\u00F8':
+        return QStringLiteral("o");
+    case u'\u0110': // Đ
+    case u'\u00D0': // Ð
+        return QStringLiteral("D");
+    case u'\u0111':
+    case u'\u00F0':
+        return QStringLiteral("d");
+    case u'\u0126': // Ħ
+        return QStringLiteral("H");
+    case u'\u0127':
+        return QStringLiteral("h");
+    case u'\u0131': // dotless i
+        return QStringLiteral("i");
+    case u'\u00C6': // Æ
+        return QStringLiteral("AE");
+    case u'\u00E6':
+        return QStringLiteral("ae");
+    case u'\u0152': // Œ
+        return QStringLiteral("OE");
+    case u'\u0153':
+        return QStringLiteral("oe");
+    case u'\u00DE': // Þ
+        return QStringLiteral("TH");
+    case u'\u00FE':
+        return QStringLiteral("th");
+    case u'\u00DF': // ß
+        return QStringLiteral("ss");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString SepaZeichensatz(const QString& text)
+{
+    bool rein = true;
+    for (const QChar c : text) {
+        if (!sepaZeichen(c.unicode())) {
+            rein = false;
+            break;
+        }
+    }
+    if (rein)
+        return text;
+
+    QString aus;
+    aus.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (sepaZeichen(c.unicode())) {
+            aus += c;
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i; // one character outside the set, one blank
+        const QString ersatz = ohneZerlegung(c.unicode());
+        if (!ersatz.isEmpty()) {
+            aus += ersatz;
+            continue;
+        }
+        // The canonical decomposition puts the base letter first (É -> E + acute accent).
+        const QString zerlegt = QString(c).normalized(QString::NormalizationForm_D);
+        bool ersetzt = false;
+        if (zerlegt.size() > 1 && sepaZeichen(zerlegt.at(0).unicode()) && zerlegt.at(0).isLetter()) {
+            ersetzt = true;
+            for (qsizetype k = 1; k < zerlegt.size(); ++k)
+                ersetzt = ersetzt && zerlegt.at(k).category() == QChar::Mark_NonSpacing;
+        }
+        aus += ersetzt ? zerlegt.at(0) : QChar(u' ');
+    }
+    return aus;
+}
+
 } // namespace korvella::payments

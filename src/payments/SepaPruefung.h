@@ -20,4 +20,11 @@ bool SepaReferenzGueltig(const QString& referenz);
 // Creditor identifier: country, two check digits, three business-code characters, 1 to 28 more.
 bool SepaGlaeubigerIdGueltig(const QString& id);
 
+// Free text (names, remittance) in the character set the banks accept: the Latin letters,
+// digits, blank and ' : ? , - ( + . ) / plus & * $ % of the German banks' set, and < > " (XML's
+// reserved characters, written as entities). A letter with diacritics becomes its base letter
+// (É -> E, Ł -> L, Ø -> O, Æ -> AE); anything else, line breaks and tabs too, a blank.
+// Run after TextFuerDTA, which has already spelled out the German umlauts.
+QString SepaZeichensatz(const QString& text);
+
 } // namespace korvella::payments

@@ -1,5 +1,7 @@
 #include "clsSEPA.h"
 
+#include "SepaPruefung.h"
+
 namespace korvella::payments {
 namespace {
 
@@ -257,10 +259,10 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
         blatt(z, tiefe, "AmdmntInd", wert);
         break;
     case Nm:
-        blatt(z, tiefe, "Nm", Gekuerzt(wert, NameMaximum));
+        blatt(z, tiefe, "Nm", Gekuerzt(SepaZeichensatz(wert), NameMaximum));
         break;
     case Ustrd:
-        blatt(z, tiefe, "Ustrd", Gekuerzt(wert, ZweckMaximum));
+        blatt(z, tiefe, "Ustrd", Gekuerzt(SepaZeichensatz(wert), ZweckMaximum));
         break;
     case AnzahlEigenschaften:
         break;

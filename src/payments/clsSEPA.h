@@ -11,7 +11,8 @@ namespace korvella::payments {
 
 // The elements of a payment file. Setting a property turns the value into its finished XML
 // fragment: the element's tags (with the inner elements it always carries), the value escaped
-// for XML and cut to the schema's maximum where the element is free text, every line indented
+// for XML and, where the element is free text, put into the banks' character set
+// (SepaZeichensatz) and cut to the schema's maximum, every line indented
 // with `tiefe` tabs and ended by CR LF. Reading a property returns that fragment as UTF-8.
 // The container tags (GrpHdr, PmtInf, Amt, ...) are written by the writers themselves.
 class clsSEPA {

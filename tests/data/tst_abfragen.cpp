@@ -357,7 +357,7 @@ void TestAbfragen::vertrag_data()
     zeile("qryprmDTAUebersicht", "prmFirmenID=*;prmJahr=*;prmDTA=b:1",
         "DateiName,Ausfuehrungsdatum,DiskDatum,AnzahlDatensaetze,SummeBetraege,DTAIndex,Monat,Bankname");
     zeile("qryprmSEPAErneutErstellen", "prmDTAIndex=i:1",
-        "Kontrollsumme,EinzugsBetrag,MandatsID,AusgestelltAm,BIC,Kontoinhaber,IBAN,SepaZweck");
+        "Kontrollsumme,EinzugsBetrag,MandatsID,AusgestelltAm,BIC,Kontoinhaber,IBAN,SepaZweck,MitgliederID");
     zeile("qryprmTermineIntervall", "prmDatum=heute;prmUhrZeit=10:15;prmAnwender=administrator",
         "ZeitBeginn,ZeitEnde,Erinnerungsintervall,Betreff,TerminID");
     zeile("qryRechnungsKopf", "prmAnwender=Administrator;prmRechnungsJahr=vorjahr",

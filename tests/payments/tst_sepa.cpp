@@ -283,6 +283,8 @@ private Q_SLOTS:
     void cleanupTestCase() { m_db.reset(); }
     void transaktionen_data();
     void transaktionen();
+    void zeichensatz_data();
+    void zeichensatz();
     void kopfUndLayout_data();
     void kopfUndLayout();
     void einstellungen();
@@ -383,7 +385,8 @@ void TestSepa::transaktionen_data()
         m.kontoinhaber = QString(100, QChar(u'ä'));
         SepaMitglied lang = mitglied(18);
         lang.sepaZweck = QString(150, QChar(u'x')) + QStringLiteral("&");
-        // The schemas count characters, not UTF-16 units: the 70th is a pair that stays whole.
+        // A character outside the banks' set (here a pair of UTF-16 units) is one blank, and the
+        // cut counts characters: the 70th is that blank.
         SepaMitglied emoji = mitglied(19);
         emoji.kontoinhaber = QString(69, QChar(u'a')) + QStringLiteral("\U0001F600b");
         QTest::newRow("fehlende BIC, leerer Zweck, lange Texte")
@@ -391,7 +394,7 @@ void TestSepa::transaktionen_data()
             << QStringList{"10.00", "10.00", "10.00"} << QStringList{"M-17", "M-18", "M-19"}
             << QStringList{"2026-03-14", "2014-01-15", "2014-01-15"}
             << QStringList{QStringLiteral("AE").repeated(35), "MITGLIED 18",
-                   QString(69, QChar(u'A')) + QStringLiteral("\U0001F600")}
+                   QString(69, QChar(u'A')) + QStringLiteral(" ")}
             << QStringList{"NOTPROVIDED", "GENODEF1S04", "GENODEF1S04"}
             << QStringList{"Mitglieder-Nr: 17", QStringLiteral("X").repeated(140), "BEITRAG"}
             << QStringLiteral("30.00");
@@ -466,6 +469,40 @@ void TestSepa::transaktionen()
     }
 }
 
+void TestSepa::zeichensatz_data()
+{
+    QTest::addColumn<QString>("inhaber");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Akzente") << QStringLiteral("Élodie Françoise Núñez") << QStringLiteral("ELODIE FRANCOISE NUNEZ");
+    QTest::newRow("ohne Zerlegung") << QStringLiteral("Łukasz Ørsted Æbelø") << QStringLiteral("LUKASZ ORSTED AEBELO");
+    QTest::newRow("Kyrillisch") << QStringLiteral("Иван Petrov") << QStringLiteral("     PETROV");
+    QTest::newRow("Zeichen außerhalb") << QStringLiteral("Kurz § Söhne #1 €") << QStringLiteral("KURZ   SOEHNE  1  ");
+    QTest::newRow("erlaubt") << QStringLiteral("A&B (GbR) 12/3 + Co.: ja? 'x' *$%")
+                             << QStringLiteral("A&B (GBR) 12/3 + CO.: JA? 'X' *$%");
+}
+
+void TestSepa::zeichensatz()
+{
+    QFETCH(QString, inhaber);
+    QFETCH(QString, name);
+    auto v = protokoll();
+    SepaMitglied m = mitglied(1);
+    m.kontoinhaber = inhaber;
+    m.sepaZweck = inhaber;
+    for (const SepaFormat format : AlleFormate) {
+        QTemporaryDir ordner;
+        SepaAuftrag a = auftragFuer(SepaArt::Lastschrift, format, ordner.path());
+        a.zahlungsanweisender = inhaber;
+        const SepaErgebnis e = payments::SEPADateiSchreiben(v, Anwender, a, {m}, Jetzt);
+        QVERIFY2(e.geschrieben(), qPrintable(e.meldung));
+        const Gelesen g = lesen(e.datei);
+        QCOMPARE(g.tx.value(0).value(QStringLiteral("Dbtr/Nm")), name);
+        QCOMPARE(g.tx.value(0).value(QStringLiteral("RmtInf/Ustrd")), name);
+        QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/InitgPty/Nm")), name);
+        SCHEMA_GUELTIG(e.datei, nachrichtFuer(SepaArt::Lastschrift, format));
+    }
+}
+
 void TestSepa::kopfUndLayout_data()
 {
     QTest::addColumn<SepaArt>("art");
@@ -507,7 +544,8 @@ void TestSepa::kopfUndLayout()
     }
     SepaAuftrag a = auftragFuer(art, format, ordner.path());
     a.einstellungen.webadresse = QStringLiteral("https://verein.example/a--b");
-    // Line breaks of a multi-line remittance text must not break the one-element-per-line layout.
+    // Line breaks of a multi-line remittance text must not break the one-element-per-line layout;
+    // outside the banks' character set they become blanks.
     SepaMitglied zweiter = mitglied(2);
     zweiter.sepaZweck = QStringLiteral("Zeile 1\r\nZeile 2\tEnde");
     const SepaErgebnis e = payments::SEPADateiSchreiben(v, Anwender, a, {mitglied(1), zweiter}, Jetzt);
@@ -536,7 +574,8 @@ void TestSepa::kopfUndLayout()
     const Gelesen g = lesen(ziel);
     QVERIFY2(g.fehler.isEmpty(), qPrintable(g.fehler));
     QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/MsgId")), QStringLiteral("ID-260314-1430"));
-    QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/CreDtTm")), QStringLiteral("2026-03-14T14:30:05.000Z"));
+    // Z means UTC: 14:30:05 in Berlin (UTC+1 in March) is 13:30:05Z.
+    QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/CreDtTm")), QStringLiteral("2026-03-14T13:30:05.000Z"));
     QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/InitgPty/Nm")), QStringLiteral("FOERDERVEREIN MUELLER & SOEHNE E.V."));
     QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/PmtInfId")), QStringLiteral("ID-0001"));
     QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/BtchBookg")), QStringLiteral("true"));
@@ -546,7 +585,7 @@ void TestSepa::kopfUndLayout()
     QCOMPARE(g.kopf.value(bicPfad), QStringLiteral("COBADEFFXXX"));
     QVERIFY(roh.contains("<InstdAmt Ccy=\"EUR\">10.00</InstdAmt>"));
     QCOMPARE(g.tx.size(), qsizetype(2));
-    QCOMPARE(g.tx[1].value(QStringLiteral("RmtInf/Ustrd")), QStringLiteral("ZEILE 1\r\nZEILE 2\tENDE"));
+    QCOMPARE(g.tx[1].value(QStringLiteral("RmtInf/Ustrd")), QStringLiteral("ZEILE 1  ZEILE 2 ENDE"));
     if (art == SepaArt::Lastschrift) {
         QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/PmtMtd")), QStringLiteral("DD"));
         QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/PmtTpInf/LclInstrm/Cd")), QStringLiteral("CORE"));
@@ -610,6 +649,11 @@ void TestSepa::ungueltigeDatenStoppen_data()
                                      << "Mitglied 5 (MITGLIED 5): BIC ist ungültig";
     QTest::newRow("kein Intervall") << mit([](SepaMitglied& m) { m.intervall = 0; }) << GlaeubigerId
                                     << "Mitglied 5 (MITGLIED 5): Einzugsintervall fehlt, Betrag ist nicht größer als 0";
+    QTest::newRow("Kontoinhaber leer") << mit([](SepaMitglied& m) { m.kontoinhaber.clear(); }) << GlaeubigerId
+                                       << "Mitglied 5 (): Kontoinhaber fehlt";
+    QTest::newRow("Kontoinhaber ohne Zeichen des Bankzeichensatzes")
+        << mit([](SepaMitglied& m) { m.kontoinhaber = QStringLiteral("Иван"); }) << GlaeubigerId
+        << "Mitglied 5 (ИВАН): Kontoinhaber fehlt";
     QTest::newRow("Gläubiger-ID fehlt") << QList<SepaMitglied>{mitglied(4)} << QString()
                                         << "Auftraggeber: SEPA-Gläubiger Ident.-Nr fehlt oder ist ungültig";
 }
@@ -797,13 +841,14 @@ void TestSepa::erneutErstellen()
 
     for (const SepaFormat format : AlleFormate) {
         QTemporaryDir ordner;
-        const SepaAuftrag a = auftragFuer(SepaArt::Lastschrift, format, ordner.path());
+        SepaAuftrag a = auftragFuer(SepaArt::Lastschrift, format, ordner.path());
+        // Without a date the earliest CORE allows from Monday 4 May: Sunday 10 May, moved to Monday.
+        a.ausfuehrungstermin = QDate();
         const SepaErgebnis e = payments::SEPAErneutErstellen(v, Anwender, a, 7, spaeter);
         QVERIFY2(e.geschrieben(), qPrintable(e.meldung));
         const Gelesen g = lesen(e.datei);
         QVERIFY2(g.fehler.isEmpty(), qPrintable(g.fehler));
-        // Today, not the execution date of the window.
-        QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/ReqdColltnDt")), QStringLiteral("2026-05-04"));
+        QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/ReqdColltnDt")), QStringLiteral("2026-05-11"));
         QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/MsgId")), QStringLiteral("ID-260504-0915"));
         QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/CtrlSum")), QStringLiteral("65.00"));
         QCOMPARE(g.tx.size(), qsizetype(2));
@@ -875,7 +920,8 @@ void TestSepa::kommandozeile()
     const Gelesen g = lesen(datei);
     QCOMPARE(g.kopf.value(QStringLiteral("GrpHdr/InitgPty/Nm")), QStringLiteral("FOERDERVEREIN MUELLER & SOEHNE E.V."));
     QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/CdtrSchmeId/Id/PrvtId/Othr/Id")), GlaeubigerId);
-    QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/ReqdColltnDt")), QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(g.kopf.value(QStringLiteral("PmtInf/ReqdColltnDt")),
+        payments::SepaTerminVorschlag(QStringLiteral("CORE"), QDate::currentDate()).toString(Qt::ISODate));
     SCHEMA_GUELTIG(datei, QStringLiteral("pain.008.001.08"));
 
     QCOMPARE(

@@ -465,6 +465,16 @@ public:
             return;
         }
         const Gebunden g(gebunden);
+        // The result's column names are resolved before the rows come: looking a table up in the
+        // catalogue is a query of its own, which would cut into the stream.
+        {
+            const PgErgebnis vorbereitet(PQprepare(m_c, "", s.text.constData(), g.anzahl(), g.typen.data()));
+            pruefen(vorbereitet.get(), sql, {});
+            const PgErgebnis beschreibung(PQdescribePrepared(m_c, ""));
+            pruefen(beschreibung.get(), sql, {});
+            for (int i = 0; i < PQnfields(beschreibung.get()); ++i)
+                spaltenname(beschreibung.get(), i, s);
+        }
         if (!PQsendQueryParams(
                 m_c, s.text.constData(), g.anzahl(), g.typen.data(), g.zeiger.data(), nullptr, nullptr, 0))
             fehler(nullptr, sql, {});

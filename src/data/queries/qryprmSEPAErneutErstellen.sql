@@ -1,22 +1,25 @@
 -- Transactions of an archived run for writing its SEPA file again.
 -- Parameters: prmDTAIndex (run number).
 -- Columns: Kontrollsumme (the run's, as archived), EinzugsBetrag, MandatsID, AusgestelltAm, BIC,
---   Kontoinhaber, IBAN, SepaZweck.
--- Order: TransaktionsID, then MitgliederID (the order of the original file).
--- EinzugsBetrag is the amount the original file collected, Intervall * Mitgliedsbetrag (+ fee on
--- a first collection). The run row stores Betrag = Mitgliedsbetrag (+ fee), so
--- EinzugsBetrag = Betrag + (Intervall - 1) * Mitgliedsbetrag with the member's current
--- contribution and interval, rounded to cents; without member or interval it is Betrag.
--- Account, BIC and remittance text are the run row's own (already converted for DTA); mandate
--- data comes from the member.
+--   Kontoinhaber, IBAN, SepaZweck, MitgliederID.
+-- Order: TransaktionsID as a number (shorter first), then MitgliederID (the order of the
+--   original file).
+-- EinzugsBetrag, MandatsID and AusgestelltAm are what the run collected, kept with its row; a
+-- later change of the member never alters an old run. Only a row staged without them (none
+-- of the program's own runs) falls back to the member: Betrag + (Intervall - 1) *
+-- Mitgliedsbetrag, rounded to cents, and the member's mandate.
+-- Account, BIC and remittance text are the run row's own (already converted for DTA).
 SELECT A.Kontrollsumme,
-       CAST(ROUND(CAST(COALESCE(D.Betrag, 0)
-                       + (COALESCE(E.Intervall, 1) - 1) * COALESCE(M.Mitgliedsbetrag, 0) AS NUMERIC), 2)
-            AS DOUBLE PRECISION) AS EinzugsBetrag,
-       M.MandatsID, M.AusgestelltAm, D.BIC, D.Empfaenger AS Kontoinhaber, D.IBAN, D.SepaZweck
+       COALESCE(D.EinzugsBetrag,
+                CAST(ROUND(CAST(COALESCE(D.Betrag, 0)
+                                + (COALESCE(E.Intervall, 1) - 1) * COALESCE(M.Mitgliedsbetrag, 0) AS NUMERIC), 2)
+                     AS DOUBLE PRECISION)) AS EinzugsBetrag,
+       COALESCE(D.MandatsID, M.MandatsID) AS MandatsID,
+       COALESCE(D.AusgestelltAm, M.AusgestelltAm) AS AusgestelltAm,
+       D.BIC, D.Empfaenger AS Kontoinhaber, D.IBAN, D.SepaZweck, D.MitgliederID
 FROM tblDaten D
 JOIN DTA_Archiv A ON A.DTAIndex = D.DTAIndex
 LEFT JOIN Mitgliederstamm M ON M.MitgliederID = D.MitgliederID
 LEFT JOIN Einzugsermaechtigung E ON E.EinzugsID = M.EinzugsID
 WHERE D.DTAIndex = :prmDTAIndex
-ORDER BY D.TransaktionsID, D.MitgliederID
+ORDER BY length(D.TransaktionsID), D.TransaktionsID, D.MitgliederID

@@ -5,15 +5,18 @@
 
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
+#include "core/ui/Statusleiste.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
 #include "invoicing/ui/frmRechnung.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
 #include "members/ui/frmMitglieder.h"
+#include "members/ui/frmMitgliederFibu.h"
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
 #include "output/ui/frmSchnittstelle.h"
+#include "payments/ui/frmSEPA.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -33,6 +36,8 @@
 #include "scheduling/ui/frmMap.h"
 #include "scheduling/ui/frmPlanungen.h"
 #include "shell/Programmumgebung.h"
+
+#include <QMainWindow>
 
 namespace korvella::shell {
 namespace {
@@ -228,6 +233,24 @@ void StandardfensterEintragen(Fensterregister& r)
              return new output::frmSchnittstelle({u.ordner.datenaustauschOrdner(), u.quelle, u.anmeldung.Anwender});
          },
             aufrufMitModus<output::frmSchnittstelle>});
+
+    // Contributions: the due members, and the SEPA run they are handed to (numbers and texts of
+    // payments::SepaUebergabe).
+    r.eintragen(QStringLiteral("frmMitgliederFibu"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitgliederFibu(
+                 u.quelle, u.anmeldung.Anwender, dynamic_cast<core::Fensteroeffner*>(core::Hauptfenster()));
+         },
+            aufrufMitModus<members::frmMitgliederFibu>, FesterRahmen});
+    r.eintragen(QStringLiteral("frmSEPA"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new payments::frmSEPA({u.ordner, u.quelle, u.anmeldung.Anwender});
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<payments::frmSEPA*>(f)->Aufruf(payments::SepaUebergabe::aus(a.nummern, a.werte));
+                return true;
+            },
+            FesterRahmen});
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
