@@ -8,17 +8,13 @@
 #include "core/ui/Pflichtfelder.h"
 #include "core/ui/Statusleiste.h"
 #include "core/ui/Textfeld.h"
-#include "output/BerichtFehlerEreignis.h"
-#include "platform/ui/frmBerichtVorschau.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -154,53 +150,6 @@ core::Formularbeschreibung positionsBeschreibung(const PlanungenUmgebung& u)
     return b;
 }
 
-void berichtMelden(QWidget* fenster, const output::BerichtMeldung& m)
-{
-    const QMessageBox::Icon symbol = m.symbol == output::BerichtMeldung::Symbol::Fehler ? QMessageBox::Critical
-        : m.symbol == output::BerichtMeldung::Symbol::Information                       ? QMessageBox::Information
-                                                                                        : QMessageBox::Warning;
-    core::Meldung::zeigen(fenster, m.text, symbol);
-}
-
-// The plan printout as the window shows it: a preview of its own, the program's message boxes.
-class PlanAusgabe : public output::BerichtAusgabe {
-public:
-    explicit PlanAusgabe(QWidget* fenster)
-        : m_fenster(fenster)
-    {
-    }
-
-    void vorschauZeigen(
-        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel& druckziel) override
-    {
-        auto* vorschau = new platform::frmBerichtVorschau(
-            std::move(dokument), druckziel, {}, m_fenster ? m_fenster->window() : nullptr);
-        vorschau->setAttribute(Qt::WA_DeleteOnClose);
-        // The preview may outlive the planning window, so its messages go to the preview.
-        QPointer<QWidget> ziel(vorschau);
-        vorschau->setFehlerbehandlung([ziel](const platform::BerichtAusgabeFehler& f) {
-            const output::BerichtFehlerAntwort antwort = output::BerichtFehlerEreignis(f.code(), f.detail());
-            if (antwort.meldung)
-                berichtMelden(ziel, *antwort.meldung);
-            if (antwort.engineMeldung)
-                berichtMelden(ziel, output::BerichtEngineMeldung(f));
-        });
-        vorschau->show();
-        vorschau->raise();
-    }
-    void meldungZeigen(const output::BerichtMeldung& meldung) override { berichtMelden(m_fenster, meldung); }
-    void beschaeftigt(bool an) override
-    {
-        if (an)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    QPointer<QWidget> m_fenster;
-};
-
 } // namespace
 
 frmPlanungen::frmPlanungen(PlanungenUmgebung umgebung, QWidget* eltern)
@@ -211,8 +160,6 @@ frmPlanungen::frmPlanungen(PlanungenUmgebung umgebung, QWidget* eltern)
 {
     setObjectName(QStringLiteral("frmPlanungen"));
     setWindowTitle(QStringLiteral("Planungen"));
-    if (!m_umgebung.bericht.ausgabe)
-        m_umgebung.bericht.ausgabe = std::make_shared<PlanAusgabe>(this);
 
     m_baum = new QTreeWidget(this);
     m_baum->setObjectName(QStringLiteral("tvTable"));
@@ -628,7 +575,13 @@ void frmPlanungen::berichtAusgeben(bool drucken)
     p.drucken = drucken;
     p.nummer = id;
     p.anwender = m_umgebung.anwender;
-    output::BerichtVorschauDrucken(m_umgebung.bericht, p);
+    if (m_umgebung.bericht.ausgabe)
+        output::BerichtVorschauDrucken(m_umgebung.bericht, p);
+}
+
+void frmPlanungen::BerichtAusgabeSetzen(std::shared_ptr<output::BerichtAusgabe> ausgabe)
+{
+    m_umgebung.bericht.ausgabe = std::move(ausgabe);
 }
 
 void frmPlanungen::closeEvent(QCloseEvent* ereignis)

@@ -17,7 +17,7 @@ class QTreeWidgetItem;
 namespace korvella::scheduling {
 
 // What the planning window works with: the database, the signed-in user and where the plan
-// printout goes (without an Ausgabe of its own it shows the preview and messages itself).
+// printout goes (the main window hands in its preview and message boxes).
 struct PlanungenUmgebung {
     data::Datenquelle quelle;
     QString anwender;
@@ -37,6 +37,9 @@ public:
 
     // The plan whose head the window shows, 0 for none.
     int planungsID() const;
+
+    // Where the plan printout goes, for an environment made before the window existed.
+    void BerichtAusgabeSetzen(std::shared_ptr<output::BerichtAusgabe> ausgabe);
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;

@@ -159,7 +159,9 @@ void StandardfensterEintragen(Fensterregister& r)
              output::BerichtUmgebung bericht = u.bericht;
              bericht.quelle = u.quelle;
              bericht.angemeldet = u.anmeldung.Anwender;
-             return new scheduling::frmPlanungen({u.quelle, u.anmeldung.Anwender, bericht});
+             auto* fenster = new scheduling::frmPlanungen({u.quelle, u.anmeldung.Anwender, bericht});
+             fenster->BerichtAusgabeSetzen(std::make_shared<output::BerichtFensterAusgabe>(fenster));
+             return fenster;
          },
             aufrufMitModus<scheduling::frmPlanungen>});
 
