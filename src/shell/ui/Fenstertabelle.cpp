@@ -21,6 +21,7 @@
 #include "refdata/ui/frmPLZ.h"
 #include "refdata/ui/frmPlanungstypen.h"
 #include "scheduling/Kalenderoperationen.h"
+#include "scheduling/ui/frmDokumentenmanagement.h"
 #include "scheduling/ui/frmKalender.h"
 #include "scheduling/ui/frmMap.h"
 #include "shell/Programmumgebung.h"
@@ -140,6 +141,12 @@ void StandardfensterEintragen(Fensterregister& r)
          },
             aufrufMitModus<scheduling::frmKalender>});
     r.eintragen(QStringLiteral("frmMap"), karte());
+    r.eintragen(QStringLiteral("frmDokumentenmanagement"),
+        einfach<scheduling::frmDokumentenmanagement>(FesterRahmen, [](Programmumgebung& u) {
+            auto* f = new scheduling::frmDokumentenmanagement({u.quelle, u.anmeldung.Anwender});
+            f->Aufruf();
+            return f;
+        }));
 
     // Members: the card sheet for company and member (nummern 0 and 1).
     r.eintragen(QStringLiteral("frmAusweisDruck"),
