@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         QTemporaryDir temp;
         core::Programmordner ordner(temp.path() + QStringLiteral("/daten"));
         admin::DatenbestandAnlegen(ordner, {});
-        data::Datenquelle quelle = ordner.datenquelle();
+        data::Datenquelle quelle = core::Installationseinstellungen(ordner).datenquelle();
         const QString serverBasis = qEnvironmentVariable("KORVELLA_BENCH_PG_URL");
         const QString kennwort = qEnvironmentVariable("KORVELLA_BENCH_PG_KENNWORT");
         QString serverUrl;

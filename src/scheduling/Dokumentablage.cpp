@@ -127,6 +127,9 @@ qint64 AddBinFile(const DokumentUmgebung& umgebung, const QString& pfad, const D
     rs.SetzeFeld(QStringLiteral("keyID"), angaben.keyID.isEmpty() ? data::Wert() : data::Wert(angaben.keyID));
     rs.SetzeFeld(QStringLiteral("FileType"), version.FileType);
     rs.SetzeFeld(QStringLiteral("FileVersion"), version.FileVersion);
+    // The size the column is prepared for below; checked against what it holds before the commit,
+    // since changing the row after its bytes are in would make the engine rebuild it in memory.
+    rs.SetzeFeld(QStringLiteral("FileSize"), groesse);
     rs.SetzeFeld(QStringLiteral("Bemerkungen"), angaben.Bemerkungen.left(BemerkungenLaenge));
     const QDateTime jetzt = QDateTime::currentDateTime();
     rs.SetzeFeld(QStringLiteral("DatumAnlage"), jetzt.addMSecs(-jetzt.time().msec()));
@@ -152,9 +155,8 @@ qint64 AddBinFile(const DokumentUmgebung& umgebung, const QString& pfad, const D
             QStringLiteral("Die Datei %1 hat sich beim Lesen verändert und wird nicht gespeichert.").arg(pfad));
     schreiber.abschliessen();
     // FileSize: what the column holds after writing, as the engine counts it.
-    const qint64 gespeichert = data::BlobLeser(v, Tabelle, QStringLiteral("blob"), QStringLiteral("ID"), id).groesse();
-    v.Ausfuehren(QStringLiteral("UPDATE MSysDokumentenmanagement SET FileSize = :groesse WHERE ID = :id"),
-        {{QStringLiteral("groesse"), gespeichert}, {QStringLiteral("id"), id}});
+    if (data::BlobLeser(v, Tabelle, QStringLiteral("blob"), QStringLiteral("ID"), id).groesse() != groesse)
+        throw DokumentFehler(QStringLiteral("Die Datei %1 wurde nicht vollständig gespeichert.").arg(pfad));
     t.Commit();
     return id;
 }

@@ -654,11 +654,12 @@ private:
         QByteArray lesen(qint64, qint64) override { return {}; }
     };
 
-    // The row's rowid and whether the column is Null there; 3021 when no row has the key.
+    // The row's rowid and whether the column is Null there; 3021 when no row has the key. typeof()
+    // looks at the value's header only, where IS NULL would read the whole value into memory.
     std::pair<sqlite3_int64, bool> blobZeile(
         const QString& tabelle, const QString& spalte, const QString& schluesselSpalte, const Wert& schluessel)
     {
-        const Ergebnis e = abfragen(QStringLiteral("SELECT rowid, %2 IS NULL FROM %1 WHERE %3 = ?")
+        const Ergebnis e = abfragen(QStringLiteral("SELECT rowid, typeof(%2) = 'null' FROM %1 WHERE %3 = ?")
                                         .arg(name(tabelle), name(spalte), name(schluesselSpalte)),
             {{QString(), schluessel}});
         if (e.zeilen.empty())
