@@ -32,6 +32,24 @@ public:
     virtual void zeile(const std::vector<Wert>& werte) = 0;
 };
 
+// One binary column of one row, written in pieces in order (Blobstrom.h). The column holds
+// exactly the announced number of bytes once abschliessen() has run.
+class BlobSchreibziel {
+public:
+    virtual ~BlobSchreibziel() = default;
+    virtual void schreiben(QByteArrayView teil) = 0;
+    virtual void abschliessen() = 0;
+};
+
+// One binary column of one row, read in pieces from any position.
+class BlobLesequelle {
+public:
+    virtual ~BlobLesequelle() = default;
+    virtual qint64 groesse() const = 0;
+    // Reads `anzahl` bytes from position `ab` (from 0); fewer only at the end of the value.
+    virtual QByteArray lesen(qint64 ab, qint64 anzahl) = 0;
+};
+
 // What a table's rows are identified by while a record set holds them: the engine's row
 // address ("rowid" / "ctid"), carried as an opaque value.
 using ZeilenId = Wert;
@@ -69,6 +87,15 @@ public:
         const QString& tabelle, const ZeilenId& id, const QStringList& spalten, const std::vector<Wert>& werte)
         = 0;
     virtual void zeileLoeschen(const QString& tabelle, const ZeilenId& id) = 0;
+
+    // Incremental binary column I/O: the row is found by its key column; names come from the
+    // program, never from input. Writing prepares the column for `groesse` bytes.
+    virtual std::unique_ptr<BlobSchreibziel> blobSchreiben(const QString& tabelle, const QString& spalte,
+        const QString& schluesselSpalte, const Wert& schluessel, qint64 groesse)
+        = 0;
+    virtual std::unique_ptr<BlobLesequelle> blobLesen(
+        const QString& tabelle, const QString& spalte, const QString& schluesselSpalte, const Wert& schluessel)
+        = 0;
 
     // The database's own catalogue: table names and a table's column names, as stored.
     virtual QStringList tabellen() = 0;

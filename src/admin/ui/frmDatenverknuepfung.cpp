@@ -41,7 +41,7 @@ QLabel* beschriftung(const QString& text, QWidget* eltern)
 } // namespace
 
 frmDatenverknuepfung::frmDatenverknuepfung(
-    const core::Programmordner& ordner, bool beimStart, Ordnerwahl ordnerwahl, QWidget* eltern)
+    const core::Programmordner& ordner, bool beimStart, core::Ordnerwahl ordnerwahl, QWidget* eltern)
     : QWidget(eltern)
     , m_ordner(ordner)
     , m_beimStart(beimStart)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrdnerWaehlen.h"
+#include "core/ui/OrdnerWaehlen.h"
 
 #include "core/Programmordner.h"
 #include "data/Datenquelle.h"
@@ -20,8 +20,8 @@ namespace korvella::admin {
 class frmDatenverknuepfung : public QWidget {
     Q_OBJECT
 public:
-    frmDatenverknuepfung(const core::Programmordner& ordner, bool beimStart, Ordnerwahl ordnerwahl = OrdnerWaehlen,
-        QWidget* eltern = nullptr);
+    frmDatenverknuepfung(const core::Programmordner& ordner, bool beimStart,
+        core::Ordnerwahl ordnerwahl = core::OrdnerWaehlen, QWidget* eltern = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -37,7 +37,7 @@ private:
 
     core::Programmordner m_ordner;
     bool m_beimStart = false;
-    Ordnerwahl m_ordnerwahl;
+    core::Ordnerwahl m_ordnerwahl;
     QLineEdit* m_lokal = nullptr;
     QLineEdit* m_ziel = nullptr;
     QPushButton* m_daten = nullptr;

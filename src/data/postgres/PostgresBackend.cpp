@@ -2,6 +2,7 @@
 
 #include "../DbFehler.h"
 #include "../ErgebnisZiel.h"
+#include "PgBlob.h"
 #include "PgFehler.h"
 #include "PgSql.h"
 #include "Schreibweisen.h"
@@ -656,6 +657,17 @@ public:
         if (betroffen(r.get()) == 0)
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
                 QStringLiteral("Löschen"), tabelle);
+    }
+
+    std::unique_ptr<BlobSchreibziel> blobSchreiben(const QString& tabelle, const QString& spalte,
+        const QString& schluesselSpalte, const Wert& schluessel, qint64 groesse) override
+    {
+        return pg::blobSchreiben(*this, tabelle, spalte, schluesselSpalte, schluessel, groesse);
+    }
+    std::unique_ptr<BlobLesequelle> blobLesen(
+        const QString& tabelle, const QString& spalte, const QString& schluesselSpalte, const Wert& schluessel) override
+    {
+        return pg::blobLesen(*this, tabelle, spalte, schluesselSpalte, schluessel);
     }
 
     QStringList tabellen() override

@@ -2,6 +2,7 @@
 
 #include "../DbFehler.h"
 #include "../ErgebnisZiel.h"
+#include "SqliteBlob.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -558,6 +559,28 @@ public:
                 QStringLiteral("Löschen"), tabelle);
     }
 
+    std::unique_ptr<BlobSchreibziel> blobSchreiben(const QString& tabelle, const QString& spalte,
+        const QString& schluesselSpalte, const Wert& schluessel, qint64 groesse) override
+    {
+        // A zero-filled value of the final size first: the handle can only overwrite bytes.
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = zeroblob(?) WHERE %3 = ?")
+                                .arg(name(tabelle), name(spalte), name(schluesselSpalte));
+        if (positionellAusfuehren(sql, {Wert(groesse), schluessel}, tabelle) == 0)
+            throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
+                QStringLiteral("Binärwert schreiben"), tabelle);
+        return sqliteBlobSchreiben(
+            m_db, blobZeile(tabelle, spalte, schluesselSpalte, schluessel).first, tabelle, spalte);
+    }
+
+    std::unique_ptr<BlobLesequelle> blobLesen(
+        const QString& tabelle, const QString& spalte, const QString& schluesselSpalte, const Wert& schluessel) override
+    {
+        const auto [zeile, leer] = blobZeile(tabelle, spalte, schluesselSpalte, schluessel);
+        if (leer)
+            return std::make_unique<LeererBlob>();
+        return sqliteBlobLesen(m_db, zeile, tabelle, spalte);
+    }
+
     QStringList tabellen() override
     {
         // Base tables only: views hold no rows of their own to copy, count or change.
@@ -622,6 +645,27 @@ private:
         if (rc != SQLITE_DONE)
             fehler(rc, sql, tabelle);
         return sqlite3_changes(m_db);
+    }
+
+    // A Null column has no bytes to hand out; the engine's handle refuses to open one.
+    class LeererBlob : public BlobLesequelle {
+    public:
+        qint64 groesse() const override { return 0; }
+        QByteArray lesen(qint64, qint64) override { return {}; }
+    };
+
+    // The row's rowid and whether the column is Null there; 3021 when no row has the key. typeof()
+    // looks at the value's header only, where IS NULL would read the whole value into memory.
+    std::pair<sqlite3_int64, bool> blobZeile(
+        const QString& tabelle, const QString& spalte, const QString& schluesselSpalte, const Wert& schluessel)
+    {
+        const Ergebnis e = abfragen(QStringLiteral("SELECT rowid, typeof(%2) = 'null' FROM %1 WHERE %3 = ?")
+                                        .arg(name(tabelle), name(spalte), name(schluesselSpalte)),
+            {{QString(), schluessel}});
+        if (e.zeilen.empty())
+            throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
+                QStringLiteral("Binärwert"), tabelle);
+        return {e.zeilen.front()[0].alsGanzzahl(), e.zeilen.front()[1].alsGanzzahl() != 0};
     }
 
     DbHandle m_halter;

@@ -32,6 +32,7 @@
 #include "refdata/ui/frmPLZ.h"
 #include "refdata/ui/frmPlanungstypen.h"
 #include "scheduling/Kalenderoperationen.h"
+#include "scheduling/ui/frmDokumentenmanagement.h"
 #include "scheduling/ui/frmKalender.h"
 #include "scheduling/ui/frmMap.h"
 #include "scheduling/ui/frmPlanungen.h"
@@ -174,6 +175,13 @@ void StandardfensterEintragen(Fensterregister& r)
              return new invoicing::frmRechnung({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
          },
             aufrufMitModus<invoicing::frmRechnung>});
+
+    r.eintragen(QStringLiteral("frmDokumentenmanagement"),
+        einfach<scheduling::frmDokumentenmanagement>(FesterRahmen, [](Programmumgebung& u) {
+            auto* f = new scheduling::frmDokumentenmanagement({u.quelle, u.anmeldung.Anwender});
+            f->Aufruf();
+            return f;
+        }));
 
     // Members: the card sheet for company and member (nummern 0 and 1).
     r.eintragen(QStringLiteral("frmAusweisDruck"),

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace korvella::admin {
+namespace korvella::core {
 
 // The desktop's folder chooser, owned by `fenster` and titled "Korvella 2015 " + " " + `titel`.
 // It starts in the user's documents folder; any folder can be chosen, since shared folders are
@@ -16,4 +16,4 @@ QString OrdnerWaehlen(QWidget* fenster, const QString& titel);
 // How a window asks for a folder; tests pass their own answer.
 using Ordnerwahl = std::function<QString(QWidget* fenster, const QString& titel)>;
 
-} // namespace korvella::admin
+} // namespace korvella::core
