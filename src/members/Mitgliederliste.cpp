@@ -129,8 +129,7 @@ std::optional<Mitgliedsfelder> Mitgliederliste::Aktuell(const QString& anwender)
     zeile.MoveFirst();
     Mitgliedsfelder f;
     f.firmenID = m_filter.firmenID;
-    ZeileAnzeigen(
-        zeile, f, [this, &anwender](const QString& plz) { return core::FindeOrt(m_quelle, anwender, plz); });
+    ZeileAnzeigen(zeile, f, [this, &anwender](const QString& plz) { return core::FindeOrt(m_quelle, anwender, plz); });
     return f;
 }
 
