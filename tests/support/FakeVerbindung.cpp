@@ -100,4 +100,16 @@ void FakeVerbindung::zeileLoeschen(const QString& tabelle, const data::ZeilenId&
     keineDaten(tabelle);
 }
 
+std::unique_ptr<data::BlobSchreibziel> FakeVerbindung::blobSchreiben(
+    const QString& tabelle, const QString&, const QString&, const data::Wert&, qint64)
+{
+    keineDaten(tabelle);
+}
+
+std::unique_ptr<data::BlobLesequelle> FakeVerbindung::blobLesen(
+    const QString& tabelle, const QString&, const QString&, const data::Wert&)
+{
+    keineDaten(tabelle);
+}
+
 } // namespace korvella::test

@@ -43,6 +43,10 @@ public:
     data::ZeilenId zeileAendern(const QString& tabelle, const data::ZeilenId& id, const QStringList& spalten,
         const std::vector<data::Wert>& werte) override;
     void zeileLoeschen(const QString& tabelle, const data::ZeilenId& id) override;
+    std::unique_ptr<data::BlobSchreibziel> blobSchreiben(const QString& tabelle, const QString& spalte,
+        const QString& schluesselSpalte, const data::Wert& schluessel, qint64 groesse) override;
+    std::unique_ptr<data::BlobLesequelle> blobLesen(const QString& tabelle, const QString& spalte,
+        const QString& schluesselSpalte, const data::Wert& schluessel) override;
 
     QStringList tabellen() override { return {}; }
     QStringList spalten(const QString&) override { return {}; }
