@@ -102,7 +102,7 @@ void DatenbestandAnlegen(const core::Programmordner& ordner, const InitOptionen&
         {
             data::Verbindung v(data::Datenquelle::eingebettet(neu, einstellungen.datenbankKennwort()),
                 data::Verbindung::Modus::Anlegen);
-            data::schema::Anlegen(v);
+            data::schema::Anlegen(v, optionen.schemaVersion);
             data::Transaktion t(v, true);
             GrunddatenSchreiben(v, optionen);
             t.Commit();

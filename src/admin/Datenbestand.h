@@ -16,6 +16,7 @@ struct InitOptionen {
     bool ueberschreiben = false;
     QString blzDatei; // bank-code file; default: the installed Bundesbank file
     BeispieldatenAnlegen beispieldaten = nullptr;
+    int schemaVersion = -1; // the layout up to this step only (an older database); -1: the current one
 };
 
 // Creates a complete data root: folders, korvella.ini, the encrypted database with layout,

@@ -36,7 +36,7 @@ void ServerDatenbankAnlegen(const QString& url, const QString& kennwort, const I
             abbrechen(
                 QStringLiteral("Die Datenbank %1 ist nicht leer; ein neuer Datenbestand braucht eine leere Datenbank.")
                     .arg(adresse.anzeige()));
-        data::schema::Anlegen(v);
+        data::schema::Anlegen(v, optionen.schemaVersion);
         data::Transaktion t(v, true);
         GrunddatenSchreiben(v, optionen);
         SequenzenNachziehen(v);

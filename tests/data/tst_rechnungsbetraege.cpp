@@ -191,15 +191,15 @@ void TestRechnungsbetraege::abfragenBauenDaraufAuf()
 
 void TestRechnungsbetraege::aktualisierungLegtSichtenAn()
 {
-    // A database of the layout before the views: no views, version 4, and the queries that read
-    // the views cannot run.
-    test::TestDatenbank db;
+    // A database of the layout before the views (version 4): the queries that read the views
+    // cannot run.
+    admin::InitOptionen alt;
+    alt.schemaVersion = 4;
+    test::TestDatenbank db(alt);
     {
-        Verbindung v = db.verbindung();
+        Verbindung v(db.quelle(), Verbindung::Modus::Anlegen);
+        QCOMPARE(schema::StandLesen(v).version, 4);
         anlegen(v);
-        for (const char* sicht : {"vwRechnungsBetrag", "vwRechnungsFahrpreis", "vwRechnungsPositionswert"})
-            v.Ausfuehren(QStringLiteral("DROP VIEW ") + QString::fromLatin1(sicht));
-        v.Ausfuehren(QStringLiteral("UPDATE Systeminfo SET Wert = '4' WHERE Schluessel = 'SchemaVersion'"));
         const Parameter werte{{QStringLiteral("prmJahr"), Jahr}, {QStringLiteral("prmMonat"), QStringLiteral("*")},
             {QStringLiteral("prmFirmenID"), 1}};
         QVERIFY_THROWS_EXCEPTION(DbFehler, v.AbfrageLesen(QStringLiteral("qryprmRechnungsUebersicht"), werte));

@@ -37,8 +37,11 @@ QString mitDatenbank(const QString& url, const QString& name)
 const core::Programmordner& vorlage(const admin::InitOptionen& o)
 {
     static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, core::Programmordner>> vorlagen;
-    const QString schluessel
-        = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
+    const QString schluessel = QStringLiteral("%1|%2|%3|%4|%5")
+                                   .arg(o.demo)
+                                   .arg(o.mitglieder)
+                                   .arg(o.adminKennwort, o.blzDatei)
+                                   .arg(o.schemaVersion);
     auto it = vorlagen.find(schluessel);
     if (it == vorlagen.end()) {
         auto temp = std::make_unique<QTemporaryDir>();
@@ -77,8 +80,11 @@ void servervorlagenEntfernen()
 QString servervorlage(const admin::InitOptionen& o)
 {
     static std::map<QString, QString> vorlagen;
-    const QString schluessel
-        = QStringLiteral("%1|%2|%3|%4").arg(o.demo).arg(o.mitglieder).arg(o.adminKennwort, o.blzDatei);
+    const QString schluessel = QStringLiteral("%1|%2|%3|%4|%5")
+                                   .arg(o.demo)
+                                   .arg(o.mitglieder)
+                                   .arg(o.adminKennwort, o.blzDatei)
+                                   .arg(o.schemaVersion);
     auto it = vorlagen.find(schluessel);
     if (it == vorlagen.end()) {
         const QString url = mitDatenbank(serverBasisUrl(), serverName(QStringLiteral("vorlage")));
