@@ -64,6 +64,19 @@ struct Formularbeschreibung {
     QList<Formularseite> seiten;
 };
 
+// A field with what nearly every field sets; the rarer settings are made on the returned value.
+inline Formularfeld NeuesFeld(const QString& name, const QString& beschriftung, const QString& spalte,
+    Steuerart art = Steuerart::Text, int rasterspalte = 0)
+{
+    Formularfeld f;
+    f.name = name;
+    f.beschriftung = beschriftung;
+    f.spalte = spalte;
+    f.art = art;
+    f.rasterspalte = rasterspalte;
+    return f;
+}
+
 // The kind of value a control of this kind holds in its column.
 Feldart Wertart(const Formularfeld& feld);
 
