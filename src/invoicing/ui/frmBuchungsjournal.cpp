@@ -58,90 +58,89 @@ QString betragAnzeigen(const data::Wert& w)
     return w.istNull() ? QString() : core::Betrag::ausWert(w).text();
 }
 
-core::Formularfeld feld(const QString& name, const QString& beschriftung, core::Steuerart art, const QString& spalte,
-    int rasterspalte, const QString& hinweis = {})
-{
-    core::Formularfeld f;
-    f.name = name;
-    f.beschriftung = beschriftung;
-    f.art = art;
-    f.spalte = spalte;
-    f.rasterspalte = rasterspalte;
-    f.hinweis = hinweis;
-    return f;
-}
-
 core::Formularbeschreibung beschreibung(const JournalUmgebung& u)
 {
     using core::Steuerart;
-    auto nummer = feld(Nummer, QStringLiteral("&Rechnung:"), Steuerart::Text, QStringLiteral("RechnungsNr"), 0,
-        QStringLiteral("Die Buchungsnummer wird vom Programm vergeben"));
+    auto nummer = core::NeuesFeld(Nummer, QStringLiteral("&Rechnung:"), QStringLiteral("RechnungsNr"));
+    nummer.hinweis = QStringLiteral("Die Buchungsnummer wird vom Programm vergeben");
     nummer.nurLesen = true;
-    auto jahr = feld(Jahr, QStringLiteral("-"), Steuerart::Text, QStringLiteral("RechnungsJahr"), 1,
-        QStringLiteral("Das Rechnungsjahr der Buchung"));
+    auto jahr = core::NeuesFeld(Jahr, QStringLiteral("-"), QStringLiteral("RechnungsJahr"), Steuerart::Text, 1);
+    jahr.hinweis = QStringLiteral("Das Rechnungsjahr der Buchung");
     jahr.nurLesen = true;
-    auto datum = feld(Datum, QStringLiteral("Rechnungs-Datum"), Steuerart::Datum, QStringLiteral("DatumAnlage"), 0,
-        QStringLiteral("Das Datum, an dem die Buchung erfasst wurde"));
+    auto datum
+        = core::NeuesFeld(Datum, QStringLiteral("Rechnungs-Datum"), QStringLiteral("DatumAnlage"), Steuerart::Datum);
+    datum.hinweis = QStringLiteral("Das Datum, an dem die Buchung erfasst wurde");
     datum.nurLesen = true;
-    auto firma = feld(Firma, QStringLiteral("Verband:"), Steuerart::Auswahl, QStringLiteral("FirmenID"), 1,
-        QStringLiteral("Der Verband, zu dem die Buchung gehört"));
+    auto firma = core::NeuesFeld(Firma, QStringLiteral("Verband:"), QStringLiteral("FirmenID"), Steuerart::Auswahl, 1);
+    firma.hinweis = QStringLiteral("Der Verband, zu dem die Buchung gehört");
     firma.zahl = true;
     firma.freierText = false;
     firma.liste = [u] { return core::FirmenAnzeigen(u.quelle, u.anwender, 2); };
-    auto mitglied = feld(Mitglied, QStringLiteral("Mitglieds-Nr:"), Steuerart::Auswahl, QStringLiteral("MitgliederID"),
-        0, QStringLiteral("Das Mitglied (der Spender) der Buchung"));
+    auto mitglied = core::NeuesFeld(
+        Mitglied, QStringLiteral("Mitglieds-Nr:"), QStringLiteral("MitgliederID"), Steuerart::Auswahl);
+    mitglied.hinweis = QStringLiteral("Das Mitglied (der Spender) der Buchung");
     mitglied.zahl = true;
     mitglied.liste = [u] { return MitgliederFuerSpendenbuchungAnzeigen(u.quelle); };
-    auto name = feld(journal(0), QString(), Steuerart::Text, QString(), 1, QStringLiteral("Name des Mitglieds"));
+    auto name = core::NeuesFeld(journal(0), QString(), QString(), Steuerart::Text, 1);
+    name.hinweis = QStringLiteral("Name des Mitglieds");
     name.nurLesen = true;
-    auto beleg = feld(journal(1), QStringLiteral("Beleg-Nr.:"), Steuerart::Text, QStringLiteral("BelegNr"), 0,
-        QStringLiteral("Die Nummer des Belegs"));
+    auto beleg = core::NeuesFeld(journal(1), QStringLiteral("Beleg-Nr.:"), QStringLiteral("BelegNr"));
+    beleg.hinweis = QStringLiteral("Die Nummer des Belegs");
     beleg.maxLaenge = 50;
-    auto spende = feld(Spende, QStringLiteral("Spende"), Steuerart::Kontrollkaestchen, QStringLiteral("SpendeJN"), 1,
-        QStringLiteral("Die Buchung ist eine Spende"));
-    auto von = feld(DatumVon, QStringLiteral("Buchungs-Datum:"), Steuerart::Datum, QStringLiteral("BelegDatum"), 0,
-        QStringLiteral("Das Datum der Buchung"));
-    auto bis = feld(DatumBis, QStringLiteral("Wertzustell-Datum:"), Steuerart::Datum,
-        QStringLiteral("Wertzustelldatum"), 1, QStringLiteral("Das Datum der Wertstellung"));
-    auto monat
-        = feld(Monat, QStringLiteral("Monat:"), Steuerart::Auswahl, QStringLiteral("Monat"), 0, UngueltigerMonat);
+    auto spende = core::NeuesFeld(
+        Spende, QStringLiteral("Spende"), QStringLiteral("SpendeJN"), Steuerart::Kontrollkaestchen, 1);
+    spende.hinweis = QStringLiteral("Die Buchung ist eine Spende");
+    auto von
+        = core::NeuesFeld(DatumVon, QStringLiteral("Buchungs-Datum:"), QStringLiteral("BelegDatum"), Steuerart::Datum);
+    von.hinweis = QStringLiteral("Das Datum der Buchung");
+    auto bis = core::NeuesFeld(
+        DatumBis, QStringLiteral("Wertzustell-Datum:"), QStringLiteral("Wertzustelldatum"), Steuerart::Datum, 1);
+    bis.hinweis = QStringLiteral("Das Datum der Wertstellung");
+    auto monat = core::NeuesFeld(Monat, QStringLiteral("Monat:"), QStringLiteral("Monat"), Steuerart::Auswahl);
+    monat.hinweis = UngueltigerMonat;
     monat.zahl = true;
     monat.freierText = false;
     monat.liste = [] { return core::MonateAnzeigen(QDate::currentDate()); };
-    auto konto = feld(Erloeskonto, QStringLiteral("Erlöskonto:"), Steuerart::Auswahl, QStringLiteral("ErloeskontoID"),
-        1, QStringLiteral("Das Erlöskonto der Buchung"));
+    auto konto = core::NeuesFeld(
+        Erloeskonto, QStringLiteral("Erlöskonto:"), QStringLiteral("ErloeskontoID"), Steuerart::Auswahl, 1);
+    konto.hinweis = QStringLiteral("Das Erlöskonto der Buchung");
     konto.zahl = true;
     konto.liste = [u] { return core::ErloeskontenAnzeigen(u.quelle); };
-    auto betrag = feld(journal(5), QStringLiteral("Betrag:"), Steuerart::Betrag, QStringLiteral("Betrag"), 0,
-        QStringLiteral("Der Betrag der Buchung"));
+    auto betrag = core::NeuesFeld(journal(5), QStringLiteral("Betrag:"), QStringLiteral("Betrag"), Steuerart::Betrag);
+    betrag.hinweis = QStringLiteral("Der Betrag der Buchung");
     betrag.anzeigen = betragAnzeigen;
-    auto sollHaben = feld(SollHaben, QStringLiteral("Soll / Haben:"), Steuerart::Auswahl, QStringLiteral("SollHaben"),
-        1, QStringLiteral("S für Soll (Ausgabe), H für Haben (Einnahme)"));
+    auto sollHaben = core::NeuesFeld(
+        SollHaben, QStringLiteral("Soll / Haben:"), QStringLiteral("SollHaben"), Steuerart::Auswahl, 1);
+    sollHaben.hinweis = QStringLiteral("S für Soll (Ausgabe), H für Haben (Einnahme)");
     sollHaben.freierText = false;
     sollHaben.liste = [] {
         core::Auswahlliste l;
         l.zeilen = {Soll, Haben};
         return l;
     };
-    auto mwst = feld(MwSt, QStringLiteral("MwSt:"), Steuerart::Auswahl, QStringLiteral("MwSt"), 0,
-        QStringLiteral("Der Mehrwertsteuersatz der Buchung"));
+    auto mwst = core::NeuesFeld(MwSt, QStringLiteral("MwSt:"), QStringLiteral("MwSt"), Steuerart::Auswahl);
+    mwst.hinweis = QStringLiteral("Der Mehrwertsteuersatz der Buchung");
     mwst.einheit = QStringLiteral("%");
     mwst.liste = [u] { return core::MwStAnzeigen(u.quelle); };
     mwst.anzeigen = [](const data::Wert& w) { return core::ListenText(w); };
-    auto bestand = feld(journal(6), QStringLiteral("Monatsanfangsbestand:"), Steuerart::Betrag,
-        QStringLiteral("Monatsanfangsbestand"), 1, QStringLiteral("Der Bestand zu Beginn des Monats"));
+    auto bestand = core::NeuesFeld(journal(6), QStringLiteral("Monatsanfangsbestand:"),
+        QStringLiteral("Monatsanfangsbestand"), Steuerart::Betrag, 1);
+    bestand.hinweis = QStringLiteral("Der Bestand zu Beginn des Monats");
     bestand.anzeigen = betragAnzeigen;
-    auto zweck1 = feld(journal(2), QStringLiteral("Verwendungszweck 1:"), Steuerart::Text,
-        QStringLiteral("Verwendungszweck1"), 0, QStringLiteral("Der Verwendungszweck der Buchung"));
+    auto zweck1
+        = core::NeuesFeld(journal(2), QStringLiteral("Verwendungszweck 1:"), QStringLiteral("Verwendungszweck1"));
+    zweck1.hinweis = QStringLiteral("Der Verwendungszweck der Buchung");
     zweck1.maxLaenge = 255;
-    auto tan = feld(journal(7), QStringLiteral("Tan-Nr (Code)"), Steuerart::Text, QStringLiteral("Tannr"), 1,
-        QStringLiteral("Der Transaktionscode der Buchung"));
+    auto tan
+        = core::NeuesFeld(journal(7), QStringLiteral("Tan-Nr (Code)"), QStringLiteral("Tannr"), Steuerart::Text, 1);
+    tan.hinweis = QStringLiteral("Der Transaktionscode der Buchung");
     tan.maxLaenge = 50;
-    auto zweck2 = feld(journal(3), QStringLiteral("Verwendungszweck 2:"), Steuerart::Text,
-        QStringLiteral("Verwendungszweck2"), 0, QStringLiteral("Weitere Angaben zum Verwendungszweck"));
+    auto zweck2
+        = core::NeuesFeld(journal(3), QStringLiteral("Verwendungszweck 2:"), QStringLiteral("Verwendungszweck2"));
+    zweck2.hinweis = QStringLiteral("Weitere Angaben zum Verwendungszweck");
     zweck2.maxLaenge = 255;
-    auto bemerkungen = feld(journal(4), QStringLiteral("Bemerkungen:"), Steuerart::Text, QStringLiteral("Bemerkungen"),
-        0, QStringLiteral("Bemerkungen zur Buchung"));
+    auto bemerkungen = core::NeuesFeld(journal(4), QStringLiteral("Bemerkungen:"), QStringLiteral("Bemerkungen"));
+    bemerkungen.hinweis = QStringLiteral("Bemerkungen zur Buchung");
 
     core::Formularbeschreibung b;
     // Field order is tab order; each grid column fills its rows in this order.

@@ -58,99 +58,95 @@ QString txt(int i)
     return QStringLiteral("txt(%1)").arg(i);
 }
 
-core::Formularfeld feld(const QString& name, const QString& beschriftung, const QString& spalte, int rasterspalte,
-    core::Steuerart art = core::Steuerart::Text)
-{
-    core::Formularfeld f;
-    f.name = name;
-    f.beschriftung = beschriftung;
-    f.spalte = spalte;
-    f.rasterspalte = rasterspalte;
-    f.art = art;
-    return f;
-}
-
 core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const QString& anwender)
 {
-    core::Formularfeld nummer = feld(FirmenNr, QStringLiteral("Verband"), QStringLiteral("FirmenID"), 0);
+    core::Formularfeld nummer = core::NeuesFeld(FirmenNr, QStringLiteral("Verband"), QStringLiteral("FirmenID"));
     nummer.hinweis = QStringLiteral("Externe Firmennummer (wird automatisch Vergeben)");
     nummer.nurLesen = true;
 
     core::Formularfeld anrede
-        = feld(Anrede, QStringLiteral("Anrede"), QStringLiteral("AnredeID"), 0, core::Steuerart::Auswahl);
+        = core::NeuesFeld(Anrede, QStringLiteral("Anrede"), QStringLiteral("AnredeID"), core::Steuerart::Auswahl);
     anrede.pflicht = true;
     anrede.zahl = true;
     anrede.freierText = false;
     anrede.liste = [quelle, anwender] { return core::AnredenAnzeigen(quelle, anwender); };
-    core::Formularfeld name = feld(txt(1), QStringLiteral("Name"), QStringLiteral("Name"), 0);
+    core::Formularfeld name = core::NeuesFeld(txt(1), QStringLiteral("Name"), QStringLiteral("Name"));
     name.pflicht = true;
     name.maxLaenge = 255;
-    core::Formularfeld strasse = feld(txt(2), QStringLiteral("Strasse"), QStringLiteral("Strasse"), 0);
+    core::Formularfeld strasse = core::NeuesFeld(txt(2), QStringLiteral("Strasse"), QStringLiteral("Strasse"));
     strasse.pflicht = true;
     strasse.maxLaenge = 100;
-    core::Formularfeld region = feld(txt(3), QStringLiteral("Region"), QStringLiteral("Region"), 0);
+    core::Formularfeld region = core::NeuesFeld(txt(3), QStringLiteral("Region"), QStringLiteral("Region"));
     region.maxLaenge = 100;
-    core::Formularfeld land = feld(txt(5), QStringLiteral("Land / PLZ"), QStringLiteral("Land"), 0);
+    core::Formularfeld land = core::NeuesFeld(txt(5), QStringLiteral("Land / PLZ"), QStringLiteral("Land"));
     land.maxLaenge = 2;
     land.leer = QStringLiteral("DE");
-    core::Formularfeld plz = feld(Plz, QString(), QStringLiteral("plz"), 0, core::Steuerart::Auswahl);
+    core::Formularfeld plz = core::NeuesFeld(Plz, QString(), QStringLiteral("plz"), core::Steuerart::Auswahl);
     plz.pflicht = true;
-    core::Formularfeld ort = feld(Ort, QStringLiteral("Ort"), QStringLiteral("Ort"), 0, core::Steuerart::Auswahl);
+    core::Formularfeld ort
+        = core::NeuesFeld(Ort, QStringLiteral("Ort"), QStringLiteral("Ort"), core::Steuerart::Auswahl);
     ort.pflicht = true;
-    core::Formularfeld postfach = feld(txt(7), QStringLiteral("Postfach"), QStringLiteral("Postfach"), 0);
+    core::Formularfeld postfach = core::NeuesFeld(txt(7), QStringLiteral("Postfach"), QStringLiteral("Postfach"));
     postfach.maxLaenge = 50;
     core::Formularfeld branche
-        = feld(Branche, QStringLiteral("Branche"), QStringLiteral("BranchenID"), 0, core::Steuerart::Auswahl);
+        = core::NeuesFeld(Branche, QStringLiteral("Branche"), QStringLiteral("BranchenID"), core::Steuerart::Auswahl);
     branche.hinweis = QStringLiteral("Zu welcher Branche gehört Ihre Tätigkeit?");
     branche.pflicht = true;
     branche.zahl = true;
     branche.freierText = false;
     branche.liste = [quelle] { return core::BranchenAnzeigen(quelle); };
 
-    core::Formularfeld telefon = feld(txt(8), QStringLiteral("Telefon"), QStringLiteral("Telefon"), 1);
+    core::Formularfeld telefon
+        = core::NeuesFeld(txt(8), QStringLiteral("Telefon"), QStringLiteral("Telefon"), core::Steuerart::Text, 1);
     telefon.pflicht = true;
     telefon.maxLaenge = 50;
-    core::Formularfeld telefax = feld(txt(9), QStringLiteral("Telefax"), QStringLiteral("Telefax"), 1);
+    core::Formularfeld telefax
+        = core::NeuesFeld(txt(9), QStringLiteral("Telefax"), QStringLiteral("Telefax"), core::Steuerart::Text, 1);
     telefax.maxLaenge = 50;
-    core::Formularfeld email = feld(txt(10), QStringLiteral("EMail"), QStringLiteral("Email"), 1);
+    core::Formularfeld email
+        = core::NeuesFeld(txt(10), QStringLiteral("EMail"), QStringLiteral("Email"), core::Steuerart::Text, 1);
     email.maxLaenge = 255;
-    core::Formularfeld internet = feld(txt(11), QStringLiteral("Internet"), QStringLiteral("Internet"), 1);
+    core::Formularfeld internet
+        = core::NeuesFeld(txt(11), QStringLiteral("Internet"), QStringLiteral("Internet"), core::Steuerart::Text, 1);
     internet.maxLaenge = 255;
     internet.leer = QStringLiteral("http://");
-    core::Formularfeld steuer = feld(txt(12), QStringLiteral("Steuer-Nr"), QStringLiteral("SteuerNr"), 1);
+    core::Formularfeld steuer
+        = core::NeuesFeld(txt(12), QStringLiteral("Steuer-Nr"), QStringLiteral("SteuerNr"), core::Steuerart::Text, 1);
     steuer.maxLaenge = 50;
-    core::Formularfeld ust = feld(txt(13), QStringLiteral("Ust-Nr"), QStringLiteral("UStNr"), 1);
+    core::Formularfeld ust
+        = core::NeuesFeld(txt(13), QStringLiteral("Ust-Nr"), QStringLiteral("UStNr"), core::Steuerart::Text, 1);
     ust.pflicht = true;
     ust.maxLaenge = 50;
-    core::Formularfeld sperre
-        = feld(Sperre, QStringLiteral("Sperre"), QStringLiteral("SperreJN"), 1, core::Steuerart::Kontrollkaestchen);
+    core::Formularfeld sperre = core::NeuesFeld(
+        Sperre, QStringLiteral("Sperre"), QStringLiteral("SperreJN"), core::Steuerart::Kontrollkaestchen, 1);
     sperre.leer = QStringLiteral("0");
     core::Formularfeld datumSperre
-        = feld(DatumSperre, QString(), QStringLiteral("DatumSperre"), 1, core::Steuerart::Datum);
+        = core::NeuesFeld(DatumSperre, QString(), QStringLiteral("DatumSperre"), core::Steuerart::Datum, 1);
     datumSperre.hinweis = QStringLiteral("Datum an dem die Sperre gesetzt wird (vom System vergeben)");
-    core::Formularfeld provJahr = feld(txt(15), QStringLiteral("Provision: (Akt.Jahr / Vorjahr) in %"),
-        QStringLiteral("ProvJahr"), 1, core::Steuerart::Betrag);
+    core::Formularfeld provJahr = core::NeuesFeld(txt(15), QStringLiteral("Provision: (Akt.Jahr / Vorjahr) in %"),
+        QStringLiteral("ProvJahr"), core::Steuerart::Betrag, 1);
     provJahr.maxLaenge = 5;
     provJahr.leer = ProvisionVorgabe;
     provJahr.anzeigen = ProvisionAnzeigen;
     core::Formularfeld provVorjahr
-        = feld(txt(16), QString(), QStringLiteral("ProvVorjahr"), 1, core::Steuerart::Betrag);
+        = core::NeuesFeld(txt(16), QString(), QStringLiteral("ProvVorjahr"), core::Steuerart::Betrag, 1);
     provVorjahr.maxLaenge = 5;
     provVorjahr.leer = ProvisionVorgabe;
     provVorjahr.anzeigen = ProvisionAnzeigen;
-    core::Formularfeld kalender = feld(QStringLiteral("cmbKalender"), QStringLiteral("Kalender"),
-        QStringLiteral("KalenderID"), 1, core::Steuerart::Auswahl);
+    core::Formularfeld kalender = core::NeuesFeld(QStringLiteral("cmbKalender"), QStringLiteral("Kalender"),
+        QStringLiteral("KalenderID"), core::Steuerart::Auswahl, 1);
     kalender.hinweis = QStringLiteral("Wählen Sie den Standardkalender für Rechnungsfälligkeiten");
     kalender.zahl = true;
     kalender.freierText = false;
     kalender.liste = [quelle, anwender] { return core::KalenderAnzeigen(quelle, anwender); };
 
-    core::Formularfeld sepa = feld(GlaeubigerId, QStringLiteral("SEPA Gläubiger-ID"), QStringLiteral("SepaID"), 0);
+    core::Formularfeld sepa
+        = core::NeuesFeld(GlaeubigerId, QStringLiteral("SEPA Gläubiger-ID"), QStringLiteral("SepaID"));
     sepa.hinweis = QStringLiteral("Die SEPA-Gläubiger-ID erhalten Sie von Ihrer Bank");
     sepa.maxLaenge = 35;
 
     core::Formularfeld bemerkung
-        = feld(Bemerkung, QString(), QStringLiteral("Bemerkungen"), 0, core::Steuerart::Mehrzeilig);
+        = core::NeuesFeld(Bemerkung, QString(), QStringLiteral("Bemerkungen"), core::Steuerart::Mehrzeilig);
 
     core::Formularseite stamm;
     stamm.titel = QStringLiteral("Stammdaten");
@@ -513,19 +509,13 @@ void frmFirmen::sperreGeklickt(bool an)
         datum->clear();
 }
 
-core::Fensteroeffner* frmFirmen::oeffner() const
-{
-    // Inside the main window, the main window opens the other windows.
-    return m_umgebung.oeffner ? m_umgebung.oeffner : dynamic_cast<core::Fensteroeffner*>(window());
-}
-
 void frmFirmen::karteOeffnen()
 {
     const QString plz = m_plz->currentText().trimmed();
     const QString ort = m_ort->currentText().trimmed();
     if (plz.isEmpty() || ort.isEmpty())
         return;
-    if (core::Fensteroeffner* o = oeffner())
+    if (core::Fensteroeffner* o = m_umgebung.oeffner)
         o->oeffnen(QStringLiteral("frmMap"), {{}, {}, {plz, ort, m_formular.text(txt(2)).trimmed()}});
 }
 
@@ -540,7 +530,7 @@ void frmFirmen::kontenOeffnen()
         return;
     }
     QWidget* fenster = nullptr;
-    if (core::Fensteroeffner* o = oeffner()) {
+    if (core::Fensteroeffner* o = m_umgebung.oeffner) {
         fenster = o->oeffnen(QStringLiteral("frmFirmenstammBanken"), {{}, {0, id}});
     } else {
         // On its own (no main window) the bank-account window is a window of its own.

@@ -23,7 +23,7 @@ class Fensteroeffner;
 namespace korvella::members {
 
 // What the company window works with: the data, the signed-in user, and the opener of the bank-
-// account and map windows (nullptr: the main window the company window sits in, if any).
+// account and map windows (nullptr: those stay closed).
 struct FirmenUmgebung {
     data::Datenquelle quelle;
     QString anwender;
@@ -76,7 +76,6 @@ private:
     void durchsuchen();
     void glaeubigerIdVerlassen();
     qint32 firmenID() const;
-    core::Fensteroeffner* oeffner() const;
     void bildAnpassen();
 
     FirmenUmgebung m_umgebung;

@@ -424,16 +424,6 @@ void frmMitglieder::bauen()
     resize(860, 640);
 }
 
-core::Fensteroeffner* frmMitglieder::oeffner()
-{
-    if (m_oeffner)
-        return m_oeffner;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* o = dynamic_cast<core::Fensteroeffner*>(w))
-            return o;
-    return nullptr;
-}
-
 void frmMitglieder::Aufruf(const QString& modus, qint32 mitgliederID, qint32 firmenID, const QString& personal)
 {
     // The mode and the caller's member come first, so that the list opened while loading can only
@@ -820,7 +810,7 @@ void frmMitglieder::ausfuehren()
         } else if (funktion == FktEinzug) {
             melden(Einzugsermaechtigung(kontext(), felder(), m_umgebung.drucken));
         } else if (funktion == FktAusweis) {
-            if (core::Fensteroeffner* o = oeffner())
+            if (core::Fensteroeffner* o = m_oeffner)
                 o->oeffnen(QStringLiteral("frmAusweisDruck"),
                     {{},
                         {auswahl(QStringLiteral("cmbFirma"))->wert().toInt(),
@@ -1081,7 +1071,7 @@ void frmMitglieder::karte()
     const QString ort = text(QStringLiteral("cmbORT"));
     if (KartenAdresse(plz, ort, text(QStringLiteral("txt(3)"))).isEmpty())
         return;
-    if (core::Fensteroeffner* o = oeffner())
+    if (core::Fensteroeffner* o = m_oeffner)
         o->oeffnen(QStringLiteral("frmMap"), {{}, {}, {plz, ort, text(QStringLiteral("txt(3)"))}});
 }
 

@@ -39,8 +39,7 @@ struct MitgliederUmgebung {
 class frmMitglieder : public QWidget {
     Q_OBJECT
 public:
-    // Other windows (map, card) are opened through `oeffner`; without one, through the main window
-    // the window sits in.
+    // Other windows (map, card) are opened through `oeffner`; without one they stay closed.
     explicit frmMitglieder(
         MitgliederUmgebung umgebung, core::Fensteroeffner* oeffner = nullptr, QWidget* eltern = nullptr);
     ~frmMitglieder() override;
@@ -95,7 +94,6 @@ private:
     void bildZeigen(const QString& pfad);
     void plzOrtEinlesen();
 
-    core::Fensteroeffner* oeffner();
     QWidget* feld(const QString& name) const { return m_formular.feld(name); }
     core::Auswahlfeld* auswahl(const QString& name) const;
     QString text(const QString& name) const { return m_formular.text(name); }

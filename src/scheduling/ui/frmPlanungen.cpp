@@ -49,66 +49,56 @@ QString txtPos(int i)
     return QStringLiteral("txtPos(%1)").arg(i);
 }
 
-core::Formularfeld feld(const QString& name, const QString& beschriftung, const QString& spalte,
-    core::Steuerart art = core::Steuerart::Text, int maxLaenge = 0, int rasterspalte = 0)
-{
-    core::Formularfeld f;
-    f.name = name;
-    f.beschriftung = beschriftung;
-    f.spalte = spalte;
-    f.art = art;
-    f.maxLaenge = maxLaenge;
-    f.rasterspalte = rasterspalte;
-    return f;
-}
-
 core::Formularbeschreibung kopfBeschreibung(const PlanungenUmgebung& u)
 {
     using core::Steuerart;
-    core::Formularfeld id = feld(txt(0), QStringLiteral("Planungs-ID:"), QStringLiteral("PlanungsID"));
+    core::Formularfeld id = core::NeuesFeld(txt(0), QStringLiteral("Planungs-ID:"), QStringLiteral("PlanungsID"));
     id.nurLesen = true;
     id.hinweis = QStringLiteral("Die Planungs-ID wird vom Programm vergeben (keine Eingabe notwenig)");
     core::Formularfeld typ
-        = feld(Typen, QStringLiteral("Planungstyp:"), QStringLiteral("PlanungsTypID"), Steuerart::Auswahl);
+        = core::NeuesFeld(Typen, QStringLiteral("Planungstyp:"), QStringLiteral("PlanungsTypID"), Steuerart::Auswahl);
     typ.zahl = true;
     typ.freierText = false;
     typ.pflicht = true;
     typ.hinweis = QStringLiteral("Wählen Sie den Planungstyp aus");
     typ.liste = [quelle = u.quelle, anwender = u.anwender] { return PlanungstypenAnzeigen(quelle, anwender); };
     core::Formularfeld kurz
-        = feld(txt(1), QStringLiteral("Kurzbezeichnung:"), QStringLiteral("Kurzbezeichnung"), Steuerart::Text, 100);
+        = core::NeuesFeld(txt(1), QStringLiteral("Kurzbezeichnung:"), QStringLiteral("Kurzbezeichnung"));
+    kurz.maxLaenge = 100;
     kurz.pflicht = true;
     kurz.hinweis = QStringLiteral("Kurze Bezeichnung der Planung, so erscheint sie in der Übersicht");
-    core::Formularfeld vorstand1
-        = feld(txt(2), QStringLiteral("Vorstand 1:"), QStringLiteral("Vorstand1"), Steuerart::Text, 255);
+    core::Formularfeld vorstand1 = core::NeuesFeld(txt(2), QStringLiteral("Vorstand 1:"), QStringLiteral("Vorstand1"));
+    vorstand1.maxLaenge = 255;
     vorstand1.pflicht = true;
     vorstand1.hinweis = QStringLiteral("Verantwortliches Vorstandsmitglied");
-    core::Formularfeld vorstand2
-        = feld(txt(3), QStringLiteral("Vorstand 2:"), QStringLiteral("Vorstand2"), Steuerart::Text, 255);
-    core::Formularfeld vorstand3
-        = feld(txt(4), QStringLiteral("Vorstand 3:"), QStringLiteral("Vorstand3"), Steuerart::Text, 255);
+    core::Formularfeld vorstand2 = core::NeuesFeld(txt(3), QStringLiteral("Vorstand 2:"), QStringLiteral("Vorstand2"));
+    vorstand2.maxLaenge = 255;
+    core::Formularfeld vorstand3 = core::NeuesFeld(txt(4), QStringLiteral("Vorstand 3:"), QStringLiteral("Vorstand3"));
+    vorstand3.maxLaenge = 255;
     core::Formularfeld start
-        = feld(txt(5), QStringLiteral("Datum Start:"), QStringLiteral("DatumStart"), Steuerart::Datum, 0, 1);
+        = core::NeuesFeld(txt(5), QStringLiteral("Datum Start:"), QStringLiteral("DatumStart"), Steuerart::Datum, 1);
     start.pflicht = true;
     start.hinweis = QStringLiteral("Wählen Sie das Startdatum aus");
     core::Formularfeld ende
-        = feld(txt(6), QStringLiteral("Datum Ende:"), QStringLiteral("DatumEnde"), Steuerart::Datum, 0, 1);
+        = core::NeuesFeld(txt(6), QStringLiteral("Datum Ende:"), QStringLiteral("DatumEnde"), Steuerart::Datum, 1);
     ende.hinweis = QStringLiteral("Wählen Sie das Enddatum aus");
     core::Formularfeld zeitStart
-        = feld(txt(7), QStringLiteral("Uhrzeit Start:"), QStringLiteral("UhrzeitStart"), Steuerart::Text, 5, 1);
+        = core::NeuesFeld(txt(7), QStringLiteral("Uhrzeit Start:"), QStringLiteral("UhrzeitStart"), Steuerart::Text, 1);
+    zeitStart.maxLaenge = 5;
     zeitStart.hinweis = QStringLiteral("Geben Sie die Startuhrzeit ein (hh:mm)");
     core::Formularfeld zeitEnde
-        = feld(txt(8), QStringLiteral("Uhrzeit Ende:"), QStringLiteral("UhrzeitEnde"), Steuerart::Text, 5, 1);
+        = core::NeuesFeld(txt(8), QStringLiteral("Uhrzeit Ende:"), QStringLiteral("UhrzeitEnde"), Steuerart::Text, 1);
+    zeitEnde.maxLaenge = 5;
     zeitEnde.hinweis = QStringLiteral("Geben Sie die Enduhrzeit ein");
     core::Formularfeld budget
-        = feld(txt(9), QStringLiteral("Budget:"), QStringLiteral("Budget"), Steuerart::Betrag, 0, 1);
+        = core::NeuesFeld(txt(9), QStringLiteral("Budget:"), QStringLiteral("Budget"), Steuerart::Betrag, 1);
     budget.leer = QStringLiteral("0,00 €");
     budget.hinweis = QStringLiteral("Budget der Planung");
     core::Formularfeld adresse
-        = feld(txt(10), QStringLiteral("Adresse:"), QStringLiteral("Adresse"), Steuerart::Mehrzeilig);
+        = core::NeuesFeld(txt(10), QStringLiteral("Adresse:"), QStringLiteral("Adresse"), Steuerart::Mehrzeilig);
     adresse.hinweis = QStringLiteral("Ort der Veranstaltung");
-    core::Formularfeld beschreibung
-        = feld(txt(11), QStringLiteral("Beschreibung:"), QStringLiteral("Beschreibung"), Steuerart::Mehrzeilig);
+    core::Formularfeld beschreibung = core::NeuesFeld(
+        txt(11), QStringLiteral("Beschreibung:"), QStringLiteral("Beschreibung"), Steuerart::Mehrzeilig);
     beschreibung.hinweis = QStringLiteral("Beschreibung der Planung");
 
     core::Formularbeschreibung b;
@@ -120,29 +110,31 @@ core::Formularbeschreibung kopfBeschreibung(const PlanungenUmgebung& u)
 core::Formularbeschreibung positionsBeschreibung(const PlanungenUmgebung& u)
 {
     using core::Steuerart;
-    core::Formularfeld id = feld(txtPos(0), QStringLiteral("Planungs-ID:"), QStringLiteral("PlanungsID"));
+    core::Formularfeld id = core::NeuesFeld(txtPos(0), QStringLiteral("Planungs-ID:"), QStringLiteral("PlanungsID"));
     id.nurLesen = true;
     id.hinweis = QStringLiteral("Die Planung, zu der die Position gehört");
-    core::Formularfeld pos = feld(txtPos(1), QStringLiteral("Pos:"), QStringLiteral("Pos"));
+    core::Formularfeld pos = core::NeuesFeld(txtPos(1), QStringLiteral("Pos:"), QStringLiteral("Pos"));
     pos.nurLesen = true;
     pos.hinweis = QStringLiteral("Die Positionsnummer wird vom Programm vergeben");
     core::Formularfeld mitglied
-        = feld(Mitglied, QStringLiteral("Mitglied:"), QStringLiteral("MitgliederID"), Steuerart::Auswahl);
+        = core::NeuesFeld(Mitglied, QStringLiteral("Mitglied:"), QStringLiteral("MitgliederID"), Steuerart::Auswahl);
     mitglied.zahl = true;
     mitglied.freierText = false;
     mitglied.hinweis = QStringLiteral("Wählen Sie das teilnehmende Mitglied aus");
     mitglied.liste
         = [quelle = u.quelle, anwender = u.anwender] { return PlanungsmitgliederAnzeigen(quelle, anwender); };
-    core::Formularfeld info
-        = feld(Info, QStringLiteral("Infoschreiben:"), QStringLiteral("InfoschreibenJN"), Steuerart::Kontrollkaestchen);
+    core::Formularfeld info = core::NeuesFeld(
+        Info, QStringLiteral("Infoschreiben:"), QStringLiteral("InfoschreibenJN"), Steuerart::Kontrollkaestchen);
     info.hinweis = QStringLiteral("Erhält das Mitglied ein Infoschreiben?");
     core::Formularfeld datei
-        = feld(Infodatei, QStringLiteral("Infodatei:"), QStringLiteral("InfoschreibenFileName"), Steuerart::Text, 255);
+        = core::NeuesFeld(Infodatei, QStringLiteral("Infodatei:"), QStringLiteral("InfoschreibenFileName"));
+    datei.maxLaenge = 255;
     datei.hinweis = QStringLiteral("Datei des Infoschreibens");
-    core::Formularfeld budget = feld(txtPos(3), QStringLiteral("Budget:"), QStringLiteral("Budget"), Steuerart::Betrag);
+    core::Formularfeld budget
+        = core::NeuesFeld(txtPos(3), QStringLiteral("Budget:"), QStringLiteral("Budget"), Steuerart::Betrag);
     budget.hinweis = QStringLiteral("Budget der Position");
-    core::Formularfeld beschreibung
-        = feld(txtPos(4), QStringLiteral("Beschreibung:"), QStringLiteral("Beschreibung"), Steuerart::Mehrzeilig);
+    core::Formularfeld beschreibung = core::NeuesFeld(
+        txtPos(4), QStringLiteral("Beschreibung:"), QStringLiteral("Beschreibung"), Steuerart::Mehrzeilig);
     beschreibung.hinweis = QStringLiteral("Beschreibung der Position");
 
     core::Formularbeschreibung b;

@@ -5,7 +5,6 @@
 
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenverknuepfung.h"
-#include "core/ui/Statusleiste.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
 #include "invoicing/ui/frmRechnung.h"
 #include "members/ui/frmAusweisDruck.h"
@@ -38,7 +37,6 @@
 #include "scheduling/ui/frmPlanungen.h"
 #include "shell/Programmumgebung.h"
 
-#include <QMainWindow>
 
 namespace korvella::shell {
 namespace {
@@ -197,7 +195,7 @@ void StandardfensterEintragen(Fensterregister& r)
     // Companies: the kind in nummern 0; the bank accounts with the flag and the company in nummern 0 and 1.
     r.eintragen(QStringLiteral("frmFirmen"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-             return new members::frmFirmen({u.quelle, u.anmeldung.Anwender});
+             return new members::frmFirmen({u.quelle, u.anmeldung.Anwender, u.oeffner});
          },
             [](QWidget* f, const Argumente& a) {
                 static_cast<members::frmFirmen*>(f)->Aufruf(a.modus, int(a.nummern.value(0)));
@@ -228,8 +226,9 @@ void StandardfensterEintragen(Fensterregister& r)
     // The member record: mode, member and company (nummern 0 and 1), staff name (werte 0).
     r.eintragen(QStringLiteral("frmMitglieder"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-             return new members::frmMitglieder(members::MitgliederUmgebung::aus(
-                 u.quelle, u.anmeldung.Anwender, output::StandardBriefUmgebung(u.ordner, u.quelle, nullptr)));
+             return new members::frmMitglieder(members::MitgliederUmgebung::aus(u.quelle, u.anmeldung.Anwender,
+                                                   output::StandardBriefUmgebung(u.ordner, u.quelle, nullptr)),
+                 u.oeffner);
          },
             [](QWidget* f, const Argumente& a) {
                 static_cast<members::frmMitglieder*>(f)->Aufruf(
@@ -248,8 +247,7 @@ void StandardfensterEintragen(Fensterregister& r)
     // payments::SepaUebergabe).
     r.eintragen(QStringLiteral("frmMitgliederFibu"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
-             return new members::frmMitgliederFibu(
-                 u.quelle, u.anmeldung.Anwender, dynamic_cast<core::Fensteroeffner*>(core::Hauptfenster()));
+             return new members::frmMitgliederFibu(u.quelle, u.anmeldung.Anwender, u.oeffner);
          },
             aufrufMitModus<members::frmMitgliederFibu>, FesterRahmen});
     r.eintragen(QStringLiteral("frmSEPA"),
