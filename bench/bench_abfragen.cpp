@@ -8,6 +8,8 @@
 //
 //   bench_abfragen [Mitglieder] [Runden]     (KORVELLA_BENCH_BEHALTEN=1 keeps the data root)
 
+#include "Messreihe.h"
+
 #include "admin/Datenbestand.h"
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
@@ -39,22 +41,6 @@ void ausgeben(const QString& text)
     std::puts(text.toUtf8().constData());
     std::fflush(stdout);
 }
-
-struct Reihe {
-    std::vector<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> w = ms;
-        std::sort(w.begin(), w.end());
-        return w.size() % 2 ? w[w.size() / 2] : (w[w.size() / 2 - 1] + w[w.size() / 2]) / 2;
-    }
-    QString text() const
-    {
-        return QStringLiteral("%1 / %2 / %3").arg(min(), 0, 'f', 1).arg(median(), 0, 'f', 1).arg(max(), 0, 'f', 1);
-    }
-};
 
 // The floor: the engine's own API on one connection opened like the adapter's.
 class Roh {
@@ -197,7 +183,7 @@ int main(int argc, char** argv)
             [&] { return static_cast<size_t>(data::Recordset::Abfrage(v, f.abfrage, f.parameter).RecordCount()); },
             [&] { return v.AbfrageLesen(f.abfrage, f.parameter).zeilen.size(); },
         };
-        Reihe reihen[3];
+        Messreihe reihen[3];
         size_t zeilen[3] = {};
         for (int lauf = 0; lauf <= laeufe; ++lauf) {
             // Lauf 0 warms every side up; after it the order turns round each time.
@@ -205,7 +191,7 @@ int main(int argc, char** argv)
                 const int seite = lauf % 2 ? 2 - k : k;
                 const double ms = messen(seiten[seite], zeilen[seite]);
                 if (lauf > 0)
-                    reihen[seite].ms.push_back(ms);
+                    reihen[seite].hinzufuegen(ms);
             }
         }
         if (zeilen[1] != zeilen[0] || zeilen[2] != zeilen[0])

@@ -5,6 +5,8 @@
 //
 //   bench_adapter [Runden]     (default 5 measured rounds)
 
+#include "Messreihe.h"
+
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
 
@@ -129,19 +131,7 @@ Zeiten roh(const QString& pfad)
     return z;
 }
 
-struct Reihe {
-    std::vector<double> werte;
-    double min() const { return *std::min_element(werte.begin(), werte.end()); }
-    double max() const { return *std::max_element(werte.begin(), werte.end()); }
-    double median() const
-    {
-        std::vector<double> w = werte;
-        std::sort(w.begin(), w.end());
-        return w.size() % 2 ? w[w.size() / 2] : (w[w.size() / 2 - 1] + w[w.size() / 2]) / 2;
-    }
-};
-
-QString zeile(const QString& titel, const Reihe& a, const Reihe& r, const Reihe& verhaeltnis)
+QString zeile(const QString& titel, const Messreihe& a, const Messreihe& r, const Messreihe& verhaeltnis)
 {
     return QStringLiteral("%1 %2 / %3 / %4 ms   %5 / %6 / %7 ms   %8 / %9 / %10\n")
         .arg(titel, -16)
@@ -163,7 +153,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int runden = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir dir;
-    Reihe aEin, rEin, vEin, aLes, rLes, vLes;
+    Messreihe aEin, rEin, vEin, aLes, rLes, vLes;
     for (int runde = 0; runde <= runden; ++runde) {
         const QString nr = QString::number(runde);
         const QString rohPfad = dir.filePath(QStringLiteral("roh%1.db").arg(nr));
@@ -178,12 +168,12 @@ int main(int argc, char* argv[])
         }
         if (runde == 0)
             continue; // warm-up
-        aEin.werte.push_back(a.einfuegen);
-        rEin.werte.push_back(r.einfuegen);
-        vEin.werte.push_back(a.einfuegen / r.einfuegen);
-        aLes.werte.push_back(a.lesen);
-        rLes.werte.push_back(r.lesen);
-        vLes.werte.push_back(a.lesen / r.lesen);
+        aEin.hinzufuegen(a.einfuegen);
+        rEin.hinzufuegen(r.einfuegen);
+        vEin.hinzufuegen(a.einfuegen / r.einfuegen);
+        aLes.hinzufuegen(a.lesen);
+        rLes.hinzufuegen(r.lesen);
+        vLes.hinzufuegen(a.lesen / r.lesen);
     }
     QTextStream out(stdout);
     out << QStringLiteral("%1 Zeilen, %2 Runden nach einer zum Aufwärmen, Reihenfolge wechselnd; min / Median / max\n")

@@ -2,6 +2,8 @@
 // filling the field, opening the list, and each keystroke of a typed prefix, in the closed field
 // (completion) and in the open list (search in the list). Target: under 100 ms per keystroke.
 
+#include "Messreihe.h"
+
 #include "admin/Datenbestand.h"
 #include "core/Listenfueller.h"
 #include "core/ui/Auswahlfeld.h"
@@ -22,11 +24,6 @@ using namespace korvella;
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 // One key pressed and released, and everything it triggers handled.
 double taste(QWidget* ziel, QChar zeichen)
 {
@@ -39,19 +36,8 @@ double taste(QWidget* ziel, QChar zeichen)
     QApplication::sendEvent(ziel, &druck);
     QApplication::sendEvent(ziel, &los);
     QApplication::processEvents();
-    return ms(t);
+    return Millisekunden(t);
 }
-
-struct Statistik {
-    std::vector<double> werte;
-    void add(double v) { werte.push_back(v); }
-    double median()
-    {
-        std::sort(werte.begin(), werte.end());
-        return werte.empty() ? 0 : werte[werte.size() / 2];
-    }
-    double max() const { return werte.empty() ? 0 : *std::max_element(werte.begin(), werte.end()); }
-};
 
 } // namespace
 
@@ -67,28 +53,28 @@ int main(int argc, char* argv[])
     QElapsedTimer t;
     t.start();
     admin::DatenbestandAnlegen(ordner, {});
-    aus << QStringLiteral("Datenbestand anlegen:          %1 ms\n").arg(ms(t), 8, 'f', 1);
+    aus << QStringLiteral("Datenbestand anlegen:          %1 ms\n").arg(Millisekunden(t), 8, 'f', 1);
 
     const data::Datenquelle quelle = core::Installationseinstellungen(ordner).datenquelle();
     t.restart();
     const core::Auswahlliste blz = core::BLZAnzeigen(quelle, QStringLiteral("Administrator"));
-    aus << QStringLiteral("BLZAnzeigen (%1 Einträge): %2 ms\n").arg(blz.zeilen.size()).arg(ms(t), 8, 'f', 1);
+    aus << QStringLiteral("BLZAnzeigen (%1 Einträge): %2 ms\n").arg(blz.zeilen.size()).arg(Millisekunden(t), 8, 'f', 1);
 
     core::Auswahlfeld feld;
     feld.resize(220, feld.sizeHint().height());
     t.restart();
     feld.anzeigen(blz);
-    aus << QStringLiteral("Feld füllen:                   %1 ms\n").arg(ms(t), 8, 'f', 1);
+    aus << QStringLiteral("Feld füllen:                   %1 ms\n").arg(Millisekunden(t), 8, 'f', 1);
     feld.show();
     feld.setFocus();
     QApplication::processEvents();
 
-    Statistik oeffnen;
+    Messreihe oeffnen;
     for (int i = 0; i < 5; ++i) {
         t.restart();
         feld.showPopup();
         QApplication::processEvents();
-        oeffnen.add(ms(t));
+        oeffnen.hinzufuegen(Millisekunden(t));
         feld.hidePopup();
         QApplication::processEvents();
     }
@@ -98,11 +84,11 @@ int main(int argc, char* argv[])
 
     const QStringList praefixe{QStringLiteral("1000"), QStringLiteral("37040044"), QStringLiteral("5001"),
         QStringLiteral("86055592"), QStringLiteral("9"), QStringLiteral("7002")};
-    Statistik geschlossen;
+    Messreihe geschlossen;
     for (const QString& p : praefixe) {
         feld.setEditText(QString());
         for (QChar c : p)
-            geschlossen.add(taste(&feld, c));
+            geschlossen.hinzufuegen(taste(&feld, c));
         if (!feld.wert().startsWith(p)) {
             aus << QStringLiteral("FEHLER: \"%1\" ergänzt zu \"%2\"\n").arg(p, feld.currentText());
             return 1;
@@ -113,13 +99,13 @@ int main(int argc, char* argv[])
                .arg(geschlossen.median(), 6, 'f', 2)
                .arg(geschlossen.max(), 6, 'f', 2);
 
-    Statistik offen;
+    Messreihe offen;
     for (const QString& p : praefixe) {
         feld.setEditText(QString());
         feld.showPopup();
         QApplication::processEvents();
         for (QChar c : p)
-            offen.add(taste(feld.view(), c));
+            offen.hinzufuegen(taste(feld.view(), c));
         feld.hidePopup();
         QApplication::processEvents();
     }

@@ -9,6 +9,8 @@
 // With KORVELLA_TEST_ENGINE=postgres the example is built on the server of KORVELLA_TEST_PG_URL
 // (password KORVELLA_TEST_PG_KENNWORT) and dropped at the end.
 
+#include "Messreihe.h"
+
 #include "admin/Datenbestand.h"
 #include "admin/ServerDatenbank.h"
 #include "core/Programmordner.h"
@@ -42,24 +44,14 @@ void ausgeben(const QString& text)
     std::fflush(stdout);
 }
 
-double median(std::vector<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    return werte.empty() ? 0 : werte[werte.size() / 2];
-}
-
-double ms(const QElapsedTimer& uhr)
-{
-    return static_cast<double>(uhr.nsecsElapsed()) / 1e6;
-}
-
 void zeile(const QString& titel, const std::vector<double>& werte)
 {
+    const Messreihe r{werte};
     ausgeben(QStringLiteral("%1: Median %2 ms (min %3, max %4, %5 Läufe)")
                  .arg(titel)
-                 .arg(median(werte), 0, 'f', 1)
-                 .arg(*std::min_element(werte.begin(), werte.end()), 0, 'f', 1)
-                 .arg(*std::max_element(werte.begin(), werte.end()), 0, 'f', 1)
+                 .arg(r.median(), 0, 'f', 1)
+                 .arg(r.min(), 0, 'f', 1)
+                 .arg(r.max(), 0, 'f', 1)
                  .arg(werte.size()));
 }
 
@@ -129,14 +121,14 @@ int main(int argc, char** argv)
             uhr.restart();
             liste.Oeffnen(aktive);
             const std::optional<members::Mitgliedsfelder> erste = liste.Aktuell(anwender);
-            oeffnen.push_back(ms(uhr));
+            oeffnen.push_back(Millisekunden(uhr));
             zeilen = liste.Anzahl();
             if (!erste)
                 throw std::runtime_error("Die Liste ist leer.");
             uhr.restart();
             liste.Datensatz().MoveLast();
             felder = *liste.Aktuell(anwender);
-            letzte.push_back(ms(uhr));
+            letzte.push_back(Millisekunden(uhr));
         }
         ausgeben(QStringLiteral("%1 aktive Mitglieder in der Liste des ersten Verbands").arg(zeilen));
         zeile(QStringLiteral("Liste öffnen bis zur ersten Zeile"), oeffnen);
@@ -152,13 +144,13 @@ int main(int argc, char** argv)
             uhr.restart();
             const members::Speicherergebnis r
                 = members::MitgliedSpeichern(kontext, members::Speichervorgang::Bearbeiten, felder);
-            speichern.push_back(ms(uhr));
+            speichern.push_back(Millisekunden(uhr));
             if (!r.gespeichert)
                 throw std::runtime_error(("Speichern fehlgeschlagen: " + r.meldung.text).toStdString());
             uhr.restart();
             liste.Erneuern();
             liste.Positionieren(r.positionieren);
-            speichernUndListe.push_back(speichern.back() + ms(uhr));
+            speichernUndListe.push_back(speichern.back() + Millisekunden(uhr));
         }
         zeile(QStringLiteral("Ein Mitglied speichern"), speichern);
         zeile(QStringLiteral("Speichern, Liste neu öffnen und positionieren"), speichernUndListe);
@@ -172,18 +164,18 @@ int main(int argc, char** argv)
             uhr.restart();
             f.Aufruf(QStringLiteral("Bearbeiten"));
             QApplication::processEvents();
-            fensterOeffnen.push_back(ms(uhr));
+            fensterOeffnen.push_back(Millisekunden(uhr));
             uhr.restart();
             f.findChild<QPushButton*>(QStringLiteral("cmdNav(3)"))->click();
             QApplication::processEvents();
-            fensterLetzte.push_back(ms(uhr));
+            fensterLetzte.push_back(Millisekunden(uhr));
             f.findChild<QLineEdit*>(QStringLiteral("txt(3)"))->setText(QStringLiteral("Fensterweg %1").arg(i + 1));
             auto* box = f.findChild<QComboBox*>(QStringLiteral("cmbFunktion"));
             box->setCurrentIndex(box->findText(QStringLiteral("Bearbeiten")));
             antwort.letzte.clear();
             uhr.restart();
             f.findChild<QPushButton*>(QStringLiteral("cmdAusfuehren"))->click();
-            fensterSpeichern.push_back(ms(uhr));
+            fensterSpeichern.push_back(Millisekunden(uhr));
             if (antwort.letzte != members::MitgliedGespeichert)
                 throw std::runtime_error(("Fenster speichert nicht: " + antwort.letzte).toStdString());
         }

@@ -5,6 +5,8 @@
 //
 //   bench_rechnung [Positionen] [Runden]
 
+#include "Messreihe.h"
+
 #include "admin/Datenbestand.h"
 #include "demo/DemoDaten.h"
 #include "invoicing/Rechnungsdaten.h"
@@ -26,18 +28,6 @@ using namespace korvella::invoicing;
 namespace {
 
 constexpr double Grenze = 50.0;
-
-struct Reihe {
-    std::vector<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> w = ms;
-        std::sort(w.begin(), w.end());
-        return w.size() % 2 ? w[w.size() / 2] : (w[w.size() / 2 - 1] + w[w.size() / 2]) / 2;
-    }
-};
 
 RechnungsPosition position(int nr)
 {
@@ -135,13 +125,13 @@ int main(int argc, char** argv)
     std::printf("Rechnung mit %d Positionen, %d Runden, eingebettete Datenbank\n", positionen, runden);
     bool zuLangsam = false;
     for (const Fall& f : faelle) {
-        Reihe r;
+        Messreihe r;
         for (int i = 0; i <= runden; ++i) {
             QElapsedTimer t;
             t.start();
             f.messen(i);
             if (i > 0) // round 0 warms up
-                r.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+                r.hinzufuegen(Millisekunden(t));
             if (f.danach)
                 f.danach();
         }
