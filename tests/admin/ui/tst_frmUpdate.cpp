@@ -2,6 +2,7 @@
 // downloaded BLZ.csv deleted and "LastUpdate" kept; a failed download is told in German and
 // changes nothing; a file of this computer can be installed instead.
 
+#include "admin/BlzAktualisierung.h"
 #include "admin/ui/frmUpdate.h"
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
