@@ -39,13 +39,13 @@ private:
 void eineAnweisungVerlangen(const SqlAufbau& aufbau, const QString& sql)
 {
     if (aufbau.leer)
-        throw data::DbFehler(data::fehlernr::Allgemein, QStringLiteral("Der Text enthält keine SQL-Anweisung."),
-            sql.left(200), Vorgang);
+        throw data::DbFehler(
+            data::fehlernr::Allgemein, QStringLiteral("Der Text enthält keine SQL-Anweisung."), sql.left(200), Vorgang);
     // One engine runs only the first statement of a text and ignores the rest: a script of
     // several would be reported as done with most of it never run.
     if (aufbau.mehrereAnweisungen)
-        throw data::DbFehler(data::fehlernr::Allgemein,
-            QStringLiteral("Der Text enthält mehr als eine SQL-Anweisung."), sql.left(200), Vorgang);
+        throw data::DbFehler(data::fehlernr::Allgemein, QStringLiteral("Der Text enthält mehr als eine SQL-Anweisung."),
+            sql.left(200), Vorgang);
 }
 
 // The text run read-only inside a transaction that is always rolled back. The connection is
@@ -194,8 +194,8 @@ AbfrageAenderung AbfrageLoeschen(const data::Datenquelle& quelle, const QString&
 {
     data::Verbindung v(quelle);
     data::Transaktion t(v, true);
-    const qint64 n = v.Ausfuehren(QStringLiteral("DELETE FROM Abfragen WHERE lower(Name) = lower(:name)"),
-        {{QStringLiteral("name"), name}});
+    const qint64 n = v.Ausfuehren(
+        QStringLiteral("DELETE FROM Abfragen WHERE lower(Name) = lower(:name)"), {{QStringLiteral("name"), name}});
     if (n == 0)
         return AbfrageAenderung::NichtVorhanden;
     t.Commit();
@@ -224,7 +224,8 @@ void SqlAusfuehren(const data::Datenquelle& quelle, const QString& sql)
     if (!e.spalten.isEmpty())
         throw data::DbFehler(data::fehlernr::Allgemein,
             QStringLiteral("Die Anweisung liefert Datensätze, statt sie zu ändern."), sql.left(200), Vorgang);
-    v.Ausfuehren(QStringLiteral("DELETE FROM Abfragen WHERE Name = :name"), {{QStringLiteral("name"), TemporaereAbfrage}});
+    v.Ausfuehren(
+        QStringLiteral("DELETE FROM Abfragen WHERE Name = :name"), {{QStringLiteral("name"), TemporaereAbfrage}});
     t.Commit();
 }
 

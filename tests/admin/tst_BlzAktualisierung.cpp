@@ -99,8 +99,8 @@ void TestBlzAktualisierung::herunterladenUndEinspielen()
     QCOMPARE(staende, (QList<int>{2, 3}));
     QCOMPARE(blzZeilen(db), qint64(2));
     QVERIFY(!QFile::exists(datei));
-    const data::Ergebnis e = db.verbindung().Abfragen(
-        QStringLiteral("SELECT Name, Anwender FROM BLZ WHERE BLZ = '76350000'"));
+    const data::Ergebnis e
+        = db.verbindung().Abfragen(QStringLiteral("SELECT Name, Anwender FROM BLZ WHERE BLZ = '76350000'"));
     QCOMPARE(e.zeilen.at(0).at(0).alsText(), QStringLiteral("Sparkasse Erlangen"));
     QCOMPARE(e.zeilen.at(0).at(1).alsText(), Anwender);
 }

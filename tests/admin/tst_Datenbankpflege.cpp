@@ -16,9 +16,8 @@ namespace {
 QString anreden(const test::TestDatenbank& db)
 {
     QStringList r;
-    for (const auto& z : db.verbindung()
-                             .Abfragen(QStringLiteral("SELECT AnredeID, Anrede FROM Anreden ORDER BY AnredeID"))
-                             .zeilen)
+    for (const auto& z :
+        db.verbindung().Abfragen(QStringLiteral("SELECT AnredeID, Anrede FROM Anreden ORDER BY AnredeID")).zeilen)
         r << z[0].alsText() + u'=' + z[1].alsText();
     return r.join(u',');
 }
@@ -115,8 +114,8 @@ void TestDatenbankpflege::syntaxPruefenAendertNichts()
 void TestDatenbankpflege::sqlAusfuehren()
 {
     test::TestDatenbank db;
-    admin::SqlAusfuehren(db.quelle(),
-        QStringLiteral("UPDATE Anreden SET Anrede = 'Frau;Herr' -- beide\nWHERE AnredeID = 2;\n"));
+    admin::SqlAusfuehren(
+        db.quelle(), QStringLiteral("UPDATE Anreden SET Anrede = 'Frau;Herr' -- beide\nWHERE AnredeID = 2;\n"));
     QCOMPARE(anreden(db), QStringLiteral("1=Herr,2=Frau;Herr,3=Firma"));
     QVERIFY(!abfrageVorhanden(db, admin::TemporaereAbfrage));
 }
@@ -158,8 +157,8 @@ void TestDatenbankpflege::abfragenPflegen()
         AbfrageAenderung::SqlUngueltig);
     QVERIFY(!fehler.isEmpty());
     QVERIFY(!abfrageVorhanden(db, QStringLiteral("qryFalsch")));
-    QCOMPARE(admin::AbfrageAnlegen(q, QStringLiteral("qryAnredeLoeschen"),
-                 QStringLiteral("DELETE FROM Anreden WHERE AnredeID = :prmID")),
+    QCOMPARE(admin::AbfrageAnlegen(
+                 q, QStringLiteral("qryAnredeLoeschen"), QStringLiteral("DELETE FROM Anreden WHERE AnredeID = :prmID")),
         AbfrageAenderung::Erledigt);
     QCOMPARE(anreden(db), Anreden);
 

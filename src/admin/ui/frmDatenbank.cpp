@@ -84,8 +84,8 @@ private:
 std::optional<QString> NamenErfragen(QWidget* fenster, const QString& aufforderung)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        fenster, core::Meldungstitel, aufforderung, QLineEdit::Normal, QString(), &ok);
+    const QString text
+        = QInputDialog::getText(fenster, core::Meldungstitel, aufforderung, QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -149,14 +149,14 @@ frmDatenbank::frmDatenbank(const data::Datenquelle& quelle, const QString& anwen
     tabellenKnoepfe->addWidget(aktualisieren);
     tabellenRaster->addLayout(tabellenKnoepfe, 2, 0, 1, 2);
     tabellenRaster->setColumnStretch(1, 1);
-    m_tabellen->setFixedWidth(220);
+    m_tabellen->setFixedWidth(260);
     m_seiten->addTab(tabellenSeite, QStringLiteral("Tabellen"));
 
     // Page 2: stored queries, the SQL field, the result list and the action button.
     auto* abfragenSeite = new QWidget(m_seiten);
     m_abfragen = liste(QStringLiteral("lstAbfrage"), abfragenSeite);
     m_abfragen->setToolTip(QStringLiteral("Abfrage anklicken, um ihren SQL-Text anzuzeigen"));
-    m_abfragen->setFixedWidth(220);
+    m_abfragen->setFixedWidth(260);
     m_sql = new QPlainTextEdit(abfragenSeite);
     m_sql->setObjectName(QStringLiteral("txtAbfrage"));
     m_sql->setToolTip(QStringLiteral("SQL-Text der Abfrage"));
@@ -215,7 +215,6 @@ frmDatenbank::frmDatenbank(const data::Datenquelle& quelle, const QString& anwen
     connect(m_aktion, &QToolButton::clicked, this, [this] { aktionAusfuehren(); });
 
     core::FormularEinrichten(this);
-    resize(900, 600);
     setMinimumSize(640, 420);
     m_seiten->setCurrentIndex(0);
     if (!m_administrator) {
@@ -345,9 +344,9 @@ void frmDatenbank::neuErstellen()
             core::Meldung::information(this, AbfrageVorhandenMeldung);
             break;
         case AbfrageAenderung::NameUngueltig:
-            core::Meldung::information(
-                this, QStringLiteral("Der Name einer Abfrage darf höchstens %1 Zeichen lang sein.")
-                          .arg(AbfrageNameHoechstens));
+            core::Meldung::information(this,
+                QStringLiteral("Der Name einer Abfrage darf höchstens %1 Zeichen lang sein.")
+                    .arg(AbfrageNameHoechstens));
             break;
         case AbfrageAenderung::SqlUngueltig:
         case AbfrageAenderung::NichtVorhanden:
@@ -383,8 +382,8 @@ void frmDatenbank::ueberschreiben()
             listenFuellen();
             break;
         case AbfrageAenderung::SqlUngueltig:
-            fehlschlag(data::DbFehler(data::fehlernr::Allgemein, fehler),
-                QStringLiteral("Abfrage nicht überschrieben"), QStringLiteral("Ueberschreiben"));
+            fehlschlag(data::DbFehler(data::fehlernr::Allgemein, fehler), QStringLiteral("Abfrage nicht überschrieben"),
+                QStringLiteral("Ueberschreiben"));
             core::Meldung::information(
                 this, QStringLiteral("Syntax falsch!\r\nDie Abfrage %1 wurde nicht geändert.").arg(name));
             break;

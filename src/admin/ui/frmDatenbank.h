@@ -31,6 +31,9 @@ public:
     // false after telling a user without administrator rights that the window is not for him.
     bool Aufruf();
 
+    // Room for a table's columns when the main window opens it.
+    QSize sizeHint() const override { return {900, 600}; }
+
 private:
     void listenFuellen();
     void tabelleZeigen();

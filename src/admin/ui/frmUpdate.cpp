@@ -189,7 +189,8 @@ void frmUpdate::einspielen(const QString& datei, bool heruntergeladen)
         const core::Sanduhr sanduhr;
         // The import runs in one transaction; the bar is painted at once instead of handing
         // control to the event loop, which could start other database work in between.
-        ok = BlzDateiEinspielen(m_umgebung.quelle, datei, m_umgebung.anwender,
+        ok = BlzDateiEinspielen(
+            m_umgebung.quelle, datei, m_umgebung.anwender,
             [this](int stand, int hoechstens) {
                 if (m_datensaetze->maximum() != hoechstens)
                     m_datensaetze->setMaximum(hoechstens);

@@ -285,7 +285,8 @@ void StandardfensterEintragen(Fensterregister& r)
         const QString stand = Benutzereinstellungen().text(QStringLiteral("LastUpdate"), QString());
         return new admin::frmUpdate({u.ordner, u.quelle, u.anmeldung.Anwender,
             QDate::fromString(stand, QStringLiteral("dd.MM.yyyy")), [](const QDate& tag) {
-                Benutzereinstellungen().setzen(QStringLiteral("LastUpdate"), tag.toString(QStringLiteral("dd.MM.yyyy")));
+                Benutzereinstellungen().setzen(
+                    QStringLiteral("LastUpdate"), tag.toString(QStringLiteral("dd.MM.yyyy")));
             }});
     }));
 

@@ -70,9 +70,8 @@ void aktion(QWidget* f, const QString& text)
 QString anreden(const test::TestDatenbank& db)
 {
     QStringList r;
-    for (const auto& z : db.verbindung()
-                             .Abfragen(QStringLiteral("SELECT AnredeID, Anrede FROM Anreden ORDER BY AnredeID"))
-                             .zeilen)
+    for (const auto& z :
+        db.verbindung().Abfragen(QStringLiteral("SELECT AnredeID, Anrede FROM Anreden ORDER BY AnredeID")).zeilen)
         r << z[0].alsText() + u'=' + z[1].alsText();
     return r.join(u',');
 }
@@ -204,7 +203,8 @@ void TestFrmDatenbank::abfragenPflegen()
     aktion(&f, QStringLiteral("Überschreiben"));
     QCOMPARE(meldungen.texte().mid(meldungen.anzahl() - 2),
         (QStringList{"Abfrage qryTestAnreden bearbeiten?", admin::AbfrageUeberarbeitetMeldung}));
-    QCOMPARE(db.verbindung().AbfrageText(QStringLiteral("qryTestAnreden")), QStringLiteral("SELECT AnredeID FROM Anreden"));
+    QCOMPARE(
+        db.verbindung().AbfrageText(QStringLiteral("qryTestAnreden")), QStringLiteral("SELECT AnredeID FROM Anreden"));
 
     meldungen.leeren();
     aktion(&f, QStringLiteral("Löschen"));
@@ -267,8 +267,8 @@ void TestFrmDatenbank::sqlAusfuehren_data()
     QTest::newRow("ausgeführt") << aenderung << true << admin::SqlAusgefuehrtMeldung
                                 << QStringLiteral("1=Herr,2=Damen,3=Firma");
     QTest::newRow("Nein") << aenderung << false << QString() << Anreden;
-    QTest::newRow("Abfrage statt Änderung") << "SELECT * FROM Anreden" << true << admin::SqlNurAenderungenMeldung
-                                            << Anreden;
+    QTest::newRow("Abfrage statt Änderung")
+        << "SELECT * FROM Anreden" << true << admin::SqlNurAenderungenMeldung << Anreden;
     QTest::newRow("Fehler") << "UPDATE Anreden SET Keine = 1" << true << admin::SqlNurAenderungenMeldung << Anreden;
 }
 

@@ -171,8 +171,8 @@ void TestFrmUpdate::downloadFehlgeschlagen()
     QCOMPARE(zahl(db, QStringLiteral("SELECT COUNT(*) FROM BLZ")), vorher);
     QVERIFY(!QFile::exists(db.ordner().pfad(QStringLiteral("BLZ.csv"))));
     QVERIFY(w.gespeichert.isEmpty());
-    QCOMPARE(zahl(db, QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'frmUpdate;Download'")),
-        qint64(1));
+    QCOMPARE(
+        zahl(db, QStringLiteral("SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'frmUpdate;Download'")), qint64(1));
     QCOMPARE(zahl(db, QStringLiteral("SELECT COUNT(*) FROM Logbuch")), logVorher + 1);
 }
 
