@@ -4,7 +4,9 @@
 #include "frmAbout.h"
 
 #include "admin/ui/frmAnwender.h"
+#include "admin/ui/frmDatenbank.h"
 #include "admin/ui/frmDatenverknuepfung.h"
+#include "admin/ui/frmUpdate.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
 #include "invoicing/ui/frmRechnung.h"
 #include "members/ui/frmAusweisDruck.h"
@@ -35,8 +37,8 @@
 #include "scheduling/ui/frmKalender.h"
 #include "scheduling/ui/frmMap.h"
 #include "scheduling/ui/frmPlanungen.h"
+#include "shell/Benutzereinstellungen.h"
 #include "shell/Programmumgebung.h"
-
 
 namespace korvella::shell {
 namespace {
@@ -269,6 +271,21 @@ void StandardfensterEintragen(Fensterregister& r)
              return new admin::frmDatenverknuepfung(u.ordner, a.modus == QLatin1String("Start"));
          },
             {}, FesterRahmen});
+
+    r.eintragen(QStringLiteral("frmDatenbank"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new admin::frmDatenbank(u.quelle, u.anmeldung.Anwender, u.anmeldung.AdminRechte);
+         },
+            [](QWidget* f, const Argumente&) { return static_cast<admin::frmDatenbank*>(f)->Aufruf(); }});
+    r.eintragen(QStringLiteral("frmUpdate"), einfach<admin::frmUpdate>(FesterRahmen, [](Programmumgebung& u) {
+        // "LastUpdate" is kept as the German date text in the per-user settings.
+        const QString stand = Benutzereinstellungen().text(QStringLiteral("LastUpdate"), QString());
+        return new admin::frmUpdate({u.ordner, u.quelle, u.anmeldung.Anwender,
+            QDate::fromString(stand, QStringLiteral("dd.MM.yyyy")), [](const QDate& tag) {
+                Benutzereinstellungen().setzen(
+                    QStringLiteral("LastUpdate"), tag.toString(QStringLiteral("dd.MM.yyyy")));
+            }});
+    }));
 
     r.eintragen(
         QStringLiteral("frmAbout"), einfach<frmAbout>(FesterRahmen, [](Programmumgebung&) { return new frmAbout; }));
