@@ -80,9 +80,8 @@ bool IstPersonalspalte(const QString& spalte)
     return personalspalten().contains(spalte, Qt::CaseInsensitive);
 }
 
-qint32 PersonalSpeichern(const data::Datenquelle& quelle, Personalvorgang vorgang, qint32 firmenID,
-    qint32 personalID, const QList<core::Spalte>& spalten, QList<data::Wert> werte, const QString& anwender,
-    const QDateTime& jetzt)
+qint32 PersonalSpeichern(const data::Datenquelle& quelle, Personalvorgang vorgang, qint32 firmenID, qint32 personalID,
+    const QList<core::Spalte>& spalten, QList<data::Wert> werte, const QString& anwender, const QDateTime& jetzt)
 {
     if (spalten.size() != werte.size())
         throw data::DbFehler(data::fehlernr::Allgemein,

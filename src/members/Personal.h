@@ -57,9 +57,8 @@ bool IstPersonalspalte(const QString& spalte);
 // its first 8 characters; an empty BLZ or block date is stored as Null, an empty rate as 0.
 // Returns the staff member's number. A postcode missing from table PLZ is refused by the database
 // with DbFehler 3201 and nothing is written; other failures reach the caller as DbFehler.
-qint32 PersonalSpeichern(const data::Datenquelle& quelle, Personalvorgang vorgang, qint32 firmenID,
-    qint32 personalID, const QList<core::Spalte>& spalten, QList<data::Wert> werte, const QString& anwender,
-    const QDateTime& jetzt);
+qint32 PersonalSpeichern(const data::Datenquelle& quelle, Personalvorgang vorgang, qint32 firmenID, qint32 personalID,
+    const QList<core::Spalte>& spalten, QList<data::Wert> werte, const QString& anwender, const QDateTime& jetzt);
 
 // Deletes the staff member of the association. The members it recruited keep their PersonalID.
 // False when there was no such row.

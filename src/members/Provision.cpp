@@ -33,8 +33,7 @@ core::Auswahlliste ProvisionsPersonalAnzeigen(const data::Datenquelle& quelle, c
             for (const auto& z : e.zeilen) {
                 const QString name = core::ListenText(z[2]);
                 const QString vorname = core::ListenText(z[3]);
-                liste.zeilen << core::ListenText(z[1]) + u'\t'
-                        + (vorname.isEmpty() ? name : name + u' ' + vorname);
+                liste.zeilen << core::ListenText(z[1]) + u'\t' + (vorname.isEmpty() ? name : name + u' ' + vorname);
             }
         });
 }
@@ -73,9 +72,8 @@ Provisionsergebnis ProvisionBerechnen(
     const auto text = [](const std::vector<data::Wert>& z, int i) {
         return i < 0 ? QString() : core::ListenText(z[static_cast<size_t>(i)]);
     };
-    const auto wert = [](const std::vector<data::Wert>& z, int i) {
-        return i < 0 ? data::Wert() : z[static_cast<size_t>(i)];
-    };
+    const auto wert
+        = [](const std::vector<data::Wert>& z, int i) { return i < 0 ? data::Wert() : z[static_cast<size_t>(i)]; };
     const data::Wert ersterSatz = wert(e.zeilen.front(), satz);
     r.satz = ersterSatz.istNull() ? 0.0 : ersterSatz.alsZahl();
     for (const auto& z : e.zeilen) {

@@ -30,7 +30,8 @@ Zeitraum ProvisionsZeitraum(const QDate& heute);
 // after "*" / "Alle Anzeigen". Columns "ID" (550 twips) and "Name" (1500), the name shown as
 // name and first name. Failures are logged ("Fehler beim anzeigen der PersonalID") and give the
 // list as far as it was filled.
-core::Auswahlliste ProvisionsPersonalAnzeigen(const data::Datenquelle& quelle, const QString& anwender, qint32 firmenID);
+core::Auswahlliste ProvisionsPersonalAnzeigen(
+    const data::Datenquelle& quelle, const QString& anwender, qint32 firmenID);
 
 // One recruited member of the commission list.
 struct Provisionszeile {

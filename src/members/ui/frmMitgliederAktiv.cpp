@@ -102,6 +102,7 @@ frmMitgliederAktiv::frmMitgliederAktiv(ProvisionsUmgebung umgebung, QWidget* elt
     auswahlRaster->addWidget(m_firma, 0, 1);
     auswahlRaster->addWidget(personalText, 1, 0);
     auswahlRaster->addWidget(m_personal, 1, 1);
+    auswahlRaster->setColumnStretch(1, 1);
 
     // The range of the members' entry dates.
     auto* zeitraum = new QGroupBox(QStringLiteral("Erfassungsdatum"), this);
@@ -128,9 +129,9 @@ frmMitgliederAktiv::frmMitgliederAktiv(ProvisionsUmgebung umgebung, QWidget* elt
     m_liste->setObjectName(QStringLiteral("lvTable"));
     m_liste->setRootIsDecorated(false);
     m_liste->setAlternatingRowColors(true);
-    m_liste->setHeaderLabels({QStringLiteral("Mitglieds-Nr"), QStringLiteral("Erfasst am"), QStringLiteral("Anrede"),
-        QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
-        QStringLiteral("Jahres-Betrag")});
+    m_liste->setHeaderLabels(
+        {QStringLiteral("Mitglieds-Nr"), QStringLiteral("Erfasst am"), QStringLiteral("Anrede"), QStringLiteral("Name"),
+            QStringLiteral("Vorname"), QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Jahres-Betrag")});
     m_liste->headerItem()->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
     m_liste->header()->setSectionResizeMode(QHeaderView::Interactive);
     const int breiten[] = {90, 90, 70, 150, 130, 60, 150, 100};
@@ -146,6 +147,9 @@ frmMitgliederAktiv::frmMitgliederAktiv(ProvisionsUmgebung umgebung, QWidget* elt
     m_provisionText = new QLabel(QStringLiteral("Provision-Gesamt:"), this);
     m_provisionText->setObjectName(QStringLiteral("lblProv"));
     m_provisionText->setBuddy(m_provision);
+    // The label grows with the rate it names; its place is kept for a rate with decimals.
+    m_provisionText->setMinimumWidth(
+        m_provisionText->fontMetrics().horizontalAdvance(ProvisionsBeschriftung(99.99)) + 8);
     auto* summen = new QGridLayout;
     summen->setColumnStretch(0, 1);
     summen->addWidget(gesamtText, 0, 1, Qt::AlignRight);
@@ -193,6 +197,7 @@ frmMitgliederAktiv::frmMitgliederAktiv(ProvisionsUmgebung umgebung, QWidget* elt
     for (QLineEdit* feld : {m_von, m_bis})
         connect(feld, &QLineEdit::editingFinished, this, [this, feld] { datumVerlassen(feld); });
 
+    setMinimumSize(900, 540);
     resize(900, 560);
     core::FormularEinrichten(this);
 }
@@ -211,8 +216,7 @@ void frmMitgliederAktiv::Aufruf()
     m_firma->setCurrentIndex(-1);
     core::FunktionenSetzen(m_funktion, {core::BitteWaehlen, FktMitglieder});
     funktionGewaehlt();
-    const Zeitraum standard
-        = ProvisionsZeitraum(m_umgebung.heute.isValid() ? m_umgebung.heute : QDate::currentDate());
+    const Zeitraum standard = ProvisionsZeitraum(m_umgebung.heute.isValid() ? m_umgebung.heute : QDate::currentDate());
     m_von->setText(standard.von.toString(Datumsformat));
     m_bis->setText(standard.bis.toString(Datumsformat));
     m_gesamt->setText(euro({}));
@@ -270,8 +274,8 @@ void frmMitgliederAktiv::aktualisieren()
     zeilen.reserve(m_ergebnis.zeilen.size());
     for (const Provisionszeile& z : std::as_const(m_ergebnis.zeilen)) {
         auto* zeile = new QTreeWidgetItem({QString::number(z.mitgliederID),
-            z.auftragsDatum.isValid() ? z.auftragsDatum.toString(Datumsformat) : QString(), z.anrede, z.name,
-            z.vorname, z.plz, z.ort, platform::ZahlFormatieren(z.betrag.euro(), QStringLiteral("0.00")) + QStringLiteral(" €")});
+            z.auftragsDatum.isValid() ? z.auftragsDatum.toString(Datumsformat) : QString(), z.anrede, z.name, z.vorname,
+            z.plz, z.ort, platform::ZahlFormatieren(z.betrag.euro(), QStringLiteral("0.00")) + QStringLiteral(" €")});
         zeile->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
         zeile->setData(0, Qt::UserRole, z.mitgliederID);
         zeilen << zeile;

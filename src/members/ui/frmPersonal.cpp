@@ -62,8 +62,8 @@ QString satzAnzeigen(const data::Wert& wert)
     return deutsch.toString(wert.istNull() ? 0.0 : wert.alsZahl(), 'g', 15);
 }
 
-core::Formularfeld text(const QString& name, const QString& beschriftung, const QString& spalte, int maxLaenge,
-    int rasterspalte)
+core::Formularfeld text(
+    const QString& name, const QString& beschriftung, const QString& spalte, int maxLaenge, int rasterspalte)
 {
     core::Formularfeld f = core::NeuesFeld(name, beschriftung, spalte, core::Steuerart::Text, rasterspalte);
     f.maxLaenge = maxLaenge;
@@ -98,7 +98,8 @@ core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const Q
     land.pflicht = true;
     core::Formularfeld plz = core::NeuesFeld(Plz, QString(), QStringLiteral("plz"), core::Steuerart::Auswahl);
     plz.pflicht = true;
-    core::Formularfeld ort = core::NeuesFeld(Ort, QStringLiteral("Ort"), QStringLiteral("Ort"), core::Steuerart::Auswahl);
+    core::Formularfeld ort
+        = core::NeuesFeld(Ort, QStringLiteral("Ort"), QStringLiteral("Ort"), core::Steuerart::Auswahl);
     ort.pflicht = true;
 
     core::Formularfeld telefon = text(txt(5), QStringLiteral("Telefon"), QStringLiteral("Telefon"), 50, 1);
@@ -152,7 +153,7 @@ core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const Q
 
 // Puts the controls `neben` into the grid cell of `erstes`, one row: what the window shows as one
 // labelled line ("Land / PLZ", the IBAN with its button, the block with its date).
-void nebeneinander(QWidget* erstes, const QList<QWidget*>& neben)
+void nebeneinander(QWidget* erstes, const QList<QWidget*>& neben, bool erstesDehnen = false)
 {
     QWidget* seite = erstes->parentWidget();
     auto* raster = qobject_cast<QGridLayout*>(seite->layout());
@@ -165,11 +166,13 @@ void nebeneinander(QWidget* erstes, const QList<QWidget*>& neben)
     auto* reihe = new QHBoxLayout(zusammen);
     reihe->setContentsMargins(0, 0, 0, 0);
     raster->removeWidget(erstes);
-    reihe->addWidget(erstes, 1);
+    reihe->addWidget(erstes, erstesDehnen ? 1 : 0);
     for (QWidget* w : neben) {
         raster->removeWidget(w);
         reihe->addWidget(w);
     }
+    if (!erstesDehnen)
+        reihe->addStretch(1);
     raster->addWidget(zusammen, zeile, spalte);
 }
 
@@ -212,10 +215,10 @@ frmPersonal::frmPersonal(PersonalUmgebung umgebung, QWidget* eltern)
     QWidget* stammseite = land->parentWidget();
     auto* karte = knopf(stammseite, QStringLiteral("cmdMap"), QStringLiteral("Map"),
         QStringLiteral("Die Anschrift auf der Karte zeigen"));
-    nebeneinander(m_formular.feld(Ort), {karte});
+    nebeneinander(m_formular.feld(Ort), {karte}, true);
     auto* ibanKnopf = knopf(stammseite, QStringLiteral("cmdIBAN(4)"), QStringLiteral("Erzeuge"),
         QStringLiteral("IBAN aus Land, BLZ und Konto berechnen"));
-    nebeneinander(m_formular.feld(Iban), {ibanKnopf});
+    nebeneinander(m_formular.feld(Iban), {ibanKnopf}, true);
     auto* datumSperre = qobject_cast<core::Textfeld*>(m_formular.feld(DatumSperre));
     // The block date is set by the block box alone.
     datumSperre->setReadOnly(true);
@@ -363,7 +366,10 @@ void frmPersonal::titelSetzen()
 
 void frmPersonal::felderLeeren()
 {
+    // The association above the tabs is a choice, not a field of the staff row: it stays.
+    const int firma = auswahl(Firma)->currentIndex();
     m_formular.leeren();
+    auswahl(Firma)->setCurrentIndex(firma);
     auswahl(Anrede)->setCurrentIndex(-1);
     for (const QString& name : {Plz, Ort, Blz})
         auswahl(name)->setCurrentIndex(-1);
@@ -432,8 +438,9 @@ void frmPersonal::speichern()
         return;
     qint32 gespeichert = 0;
     try {
-        gespeichert = PersonalSpeichern(m_umgebung.quelle, neu ? Personalvorgang::Erstellen : Personalvorgang::Bearbeiten,
-            firma, personalID(), m_formular.spalten(), *werte, m_umgebung.anwender, QDateTime::currentDateTime());
+        gespeichert
+            = PersonalSpeichern(m_umgebung.quelle, neu ? Personalvorgang::Erstellen : Personalvorgang::Bearbeiten,
+                firma, personalID(), m_formular.spalten(), *werte, m_umgebung.anwender, QDateTime::currentDateTime());
     } catch (const std::exception& f) {
         if (IstPostleitzahlFehler(f)) {
             core::Meldung::fehler(this, PostleitzahlUnbekannt);
@@ -455,8 +462,9 @@ void frmPersonal::speichern()
         listeOeffnen(gespeichert);
         core::NavigationAbgleichen(this, m_liste->datensatz());
     } catch (const std::exception& f) {
-        core::FehlschlagProtokollieren(m_umgebung.quelle, f, QStringLiteral("Personalstamm konnte nicht geladen werden"),
-            QStringLiteral("frmPersonal.Speichern"), m_umgebung.anwender);
+        core::FehlschlagProtokollieren(m_umgebung.quelle, f,
+            QStringLiteral("Personalstamm konnte nicht geladen werden"), QStringLiteral("frmPersonal.Speichern"),
+            m_umgebung.anwender);
     }
 }
 
