@@ -125,6 +125,7 @@ private Q_SLOTS:
     void berechnen();
     void sortierenUndDoppelklick();
     void datumPruefen();
+    void fehlerInsLogbuch();
     void bericht();
     void imHauptfenster();
 
@@ -327,6 +328,30 @@ void TestFrmMitgliederAktiv::datumPruefen()
     Q_EMIT bis->editingFinished();
     QCOMPARE(meldungen.anzahl(), 1);
     QCOMPARE(bis->text(), QStringLiteral("15.06.2026"));
+}
+
+void TestFrmMitgliederAktiv::fehlerInsLogbuch()
+{
+    test::MeldungsProtokoll meldungen;
+    members::frmMitgliederAktiv* f = fenster();
+    waehlen(liste(f, QStringLiteral("cmbFirma")), QStringLiteral("Verband Nord"));
+    aktualisieren(f);
+    QCOMPARE(kind<QTreeWidget>(f, QStringLiteral("lvTable"))->topLevelItemCount(), 2);
+    // Without its stored query the computation fails: the list and totals are reset, the error
+    // log has the reason, and no message interrupts the user.
+    m_db->verbindung().Ausfuehren(
+        QStringLiteral("DELETE FROM Abfragen WHERE Name = 'qryprmMitgliederStatistikAktive'"));
+    aktualisieren(f);
+    QCOMPARE(meldungen.anzahl(), 0);
+    QCOMPARE(kind<QTreeWidget>(f, QStringLiteral("lvTable"))->topLevelItemCount(), 0);
+    QCOMPARE(feld(f, QStringLiteral("txtGesamt"))->text(), QStringLiteral("0,00 €"));
+    QCOMPARE(feld(f, QStringLiteral("txtProv"))->text(), QStringLiteral("0,00 €"));
+    const data::Ergebnis e = m_db->verbindung().Abfragen(
+        QStringLiteral("SELECT Beschreibung, Funktionsname, Anwender FROM Logbuch ORDER BY LogbuchID DESC"));
+    QVERIFY(!e.zeilen.empty());
+    QCOMPARE(e.zeilen[0][0].alsText(), QStringLiteral("Fehler beim Anzeigen der Statistik-Daten"));
+    QCOMPARE(e.zeilen[0][1].alsText(), QStringLiteral("DatenAnzeigen"));
+    QCOMPARE(e.zeilen[0][2].alsText(), Anwender);
 }
 
 void TestFrmMitgliederAktiv::bericht()

@@ -13,6 +13,7 @@
 #include "support/ui/MeldungsProtokoll.h"
 
 #include "core/ui/Auswahlfeld.h"
+#include "core/ui/Fensteroeffner.h"
 #include "core/ui/Pflichtfelder.h"
 #include "payments/Iban.h"
 
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void loeschen();
     void iban();
     void provisionUndSperre();
+    void karte();
     void bandschluessel_data();
     void bandschluessel();
 
@@ -325,6 +327,30 @@ void TestFrmPersonal::provisionUndSperre()
                 .zeilen[0][0]
                 .istNull());
     QCOMPARE(meldungen.texte(), QStringList({members::PersonalGespeichert, members::PersonalGespeichert}));
+}
+
+void TestFrmPersonal::karte()
+{
+    // Records the windows opened through the opener.
+    class Oeffnungen : public core::Fensteroeffner {
+    public:
+        QWidget* oeffnen(
+            const QString& schluessel, const core::Fensterargumente& argumente, core::Wertempfaenger) override
+        {
+            aufrufe << qMakePair(schluessel, argumente);
+            return nullptr;
+        }
+        QList<QPair<QString, core::Fensterargumente>> aufrufe;
+    } oeffner;
+    auto* f = new members::frmPersonal({m_db->quelle(), Anwender, &oeffner});
+    m_bereich->zeigen(f);
+    f->Aufruf(QStringLiteral("Bearbeiten"), 2);
+    kind<QPushButton>(f, QStringLiteral("cmdMap"))->click();
+    QCOMPARE(oeffner.aufrufe.size(), 1);
+    QCOMPARE(oeffner.aufrufe[0].first, QStringLiteral("frmMap"));
+    QCOMPARE(oeffner.aufrufe[0].second.werte,
+        QStringList({QStringLiteral("99991"), QStringLiteral("Testhausen"), QStringLiteral("Ringstraße 7")}));
+    f->close();
 }
 
 void TestFrmPersonal::bandschluessel_data()
