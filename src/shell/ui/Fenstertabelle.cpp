@@ -13,7 +13,9 @@
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
 #include "members/ui/frmMitglieder.h"
+#include "members/ui/frmMitgliederAktiv.h"
 #include "members/ui/frmMitgliederFibu.h"
+#include "members/ui/frmPersonal.h"
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
 #include "output/ui/frmSchnittstelle.h"
@@ -237,6 +239,25 @@ void StandardfensterEintragen(Fensterregister& r)
                     a.modus, qint32(a.nummern.value(0)), qint32(a.nummern.value(1)), a.werte.value(0));
                 return true;
             }});
+
+    // Staff: mode and kind (nummern 0); the commission window opens members and shows its report.
+    r.eintragen(QStringLiteral("frmPersonal"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmPersonal({u.quelle, u.anmeldung.Anwender, u.oeffner});
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmPersonal*>(f)->Aufruf(a.modus, int(a.nummern.value(0, 2)));
+                return true;
+            },
+            FesterRahmen, Fensterregister::Oeffnung::Erneut});
+    r.eintragen(QStringLiteral("frmMitgliederAktiv"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new members::frmMitgliederAktiv({u.quelle, u.anmeldung.Anwender, u.oeffner, berichte});
+         },
+            aufrufMitModus<members::frmMitgliederAktiv>});
 
     // Data exchange.
     r.eintragen(QStringLiteral("frmSchnittstelle"),
