@@ -55,9 +55,8 @@ data::Parameter StatistikParameter(const StatistikAuswahl& a, StatistikListe lis
     const int statusBis = liste == StatistikListe::Gesamt ? 149 : statusVon;
     data::Parameter p;
     p.reserve(9);
-    const auto setzen = [&p](const char* name, data::Wert wert) {
-        p.emplace_back(QString::fromLatin1(name), std::move(wert));
-    };
+    const auto setzen
+        = [&p](const char* name, data::Wert wert) { p.emplace_back(QString::fromLatin1(name), std::move(wert)); };
     setzen("prmFirmenID", data::Wert(a.firmenID));
     setzen("prmPersonalID", data::Wert(alleOder(a.personalID)));
     setzen("prmJahr", data::Wert(alleOder(a.jahr)));

@@ -78,6 +78,14 @@ QString zaehler(QWidget* f, int i)
     return finden<QLineEdit>(f, QStringLiteral("txtGesamt(%1)").arg(i))->text();
 }
 
+// As the user double-clicks: the view opens the row pressed before.
+void doppelklicken(QTreeWidget* liste, QTreeWidgetItem* zeile)
+{
+    const QPoint punkt = liste->visualItemRect(zeile).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, punkt);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, punkt);
+}
+
 void funktion(QWidget* f, const QString& text)
 {
     auto* box = finden<QComboBox>(f, "cmbFunktion");
@@ -325,7 +333,7 @@ void TestFrmMitgliederStatistik::doppelklickOeffnetMitglied()
     alleZeiten(f);
     auto* liste = finden<QTreeWidget>(f, "lvTable");
     QTreeWidgetItem* zeile = liste->topLevelItem(1);
-    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(zeile).center());
+    doppelklicken(liste, zeile);
     QCOMPARE(m_oeffner.schluessel_, QStringList{QStringLiteral("frmMitglieder")});
     QCOMPARE(m_oeffner.argumente[0].modus, QStringLiteral("Anzeigen"));
     QCOMPARE(m_oeffner.argumente[0].nummern, (QList<qint64>{102, 1}));
@@ -394,7 +402,7 @@ void TestFrmMitgliederStatistik::imHauptfenster()
         liste = finden<QTreeWidget>(f, "lvTable");
         QVERIFY(liste->topLevelItemCount() >= 3);
         QTreeWidgetItem* zeile = liste->topLevelItem(0);
-        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(zeile).center());
+        doppelklicken(liste, zeile);
         QWidget* mitglied = mdi.bereich()->activeSubWindow()->widget();
         QCOMPARE(mitglied->objectName(), QStringLiteral("frmMitglieder"));
         QCOMPARE(finden<QLineEdit>(mitglied, "txt(1)")->text(), QStringLiteral("Adler"));

@@ -64,6 +64,14 @@ QList<qint64> nummern(QTreeWidget* liste)
     return l;
 }
 
+// As the user double-clicks: the view opens the row pressed before.
+void doppelklicken(QTreeWidget* liste, QTreeWidgetItem* zeile)
+{
+    const QPoint punkt = liste->visualItemRect(zeile).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, punkt);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, punkt);
+}
+
 void funktion(QWidget* f, const QString& text)
 {
     auto* box = finden<QComboBox>(f, "cmbFunktion");
@@ -150,7 +158,7 @@ void TestFrmMitgliederUebersicht::berichtUndDoppelklick()
 
     auto* liste = finden<QTreeWidget>(f, "lvTable");
     QTreeWidgetItem* zeile = liste->topLevelItem(3);
-    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(zeile).center());
+    doppelklicken(liste, zeile);
     QCOMPARE(oeffner.schluessel_, QStringList{QStringLiteral("frmMitglieder")});
     QCOMPARE(oeffner.argumente[0].modus, QStringLiteral("Anzeigen"));
     QCOMPARE(oeffner.argumente[0].nummern, (QList<qint64>{104, 0}));
