@@ -68,8 +68,9 @@ frmMahnungUebersicht::frmMahnungUebersicht(MahnungUmgebung umgebung, QWidget* el
     auto* unten = new QHBoxLayout;
     unten->addWidget(m_funktion);
     unten->addWidget(m_ausfuehren);
-    unten->addSpacing(20);
-    unten->addWidget(m_fortschritt, 1);
+    unten->addStretch();
+    m_fortschritt->setFixedWidth(360);
+    unten->addWidget(m_fortschritt);
 
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(m_liste, 1);

@@ -74,7 +74,7 @@ QTreeWidget* MitgliederlisteErstellen(QWidget* eltern, const QString& name, bool
         QStringLiteral("Anrede"), QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("PLZ"),
         QStringLiteral("Ort"), QStringLiteral("Betrag"), QStringLiteral("VA")});
     liste->header()->setSectionResizeMode(QHeaderView::Interactive);
-    const int breiten[] = {ankreuzbar ? 115 : 95, 105, 100, 115, 60, 120, 100, 55, 110, 80, 150};
+    const int breiten[] = {ankreuzbar ? 110 : 95, 115, 100, 110, 55, 110, 90, 55, 100, 80, 160};
     for (int i = 0; i < liste->columnCount(); ++i)
         liste->setColumnWidth(i, breiten[i]);
     core::ListeSortierbarMachen(liste);
