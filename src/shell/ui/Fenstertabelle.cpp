@@ -12,10 +12,14 @@
 #include "members/ui/frmAusweisDruck.h"
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
+#include "members/ui/frmMahnungUebersicht.h"
 #include "members/ui/frmMitglieder.h"
 #include "members/ui/frmMitgliederAktiv.h"
 #include "members/ui/frmMitgliederFibu.h"
 #include "members/ui/frmPersonal.h"
+
+#include "members/ui/frmMitgliederStatistik.h"
+#include "members/ui/frmMitgliederUebersicht.h"
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
 #include "output/ui/frmSchnittstelle.h"
@@ -258,6 +262,34 @@ void StandardfensterEintragen(Fensterregister& r)
              return new members::frmMitgliederAktiv({u.quelle, u.anmeldung.Anwender, u.oeffner, berichte});
          },
             aufrufMitModus<members::frmMitgliederAktiv>});
+
+    // Members: statistics, overview and the dunning list; they open the member window and the
+    // single-debit editors through the opener.
+    r.eintragen(QStringLiteral("frmMitgliederStatistik"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitgliederStatistik({u.quelle, u.anmeldung.Anwender, u.oeffner, [&u](QWidget* f) {
+                                                             return output::FensterBerichtUmgebung(
+                                                                 f, u.ordner, u.quelle, u.anmeldung.Anwender);
+                                                         }});
+         },
+            aufrufMitModus<members::frmMitgliederStatistik>, FesterRahmen});
+    r.eintragen(QStringLiteral("frmMitgliederUebersicht"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitgliederUebersicht({u.quelle, u.anmeldung.Anwender, u.oeffner, [&u](QWidget* f) {
+                                                              return output::FensterBerichtUmgebung(
+                                                                  f, u.ordner, u.quelle, u.anmeldung.Anwender);
+                                                          }});
+         },
+            aufrufMitModus<members::frmMitgliederUebersicht>, FesterRahmen});
+    r.eintragen(QStringLiteral("frmMahnungUebersicht"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMahnungUebersicht({u.quelle, u.anmeldung.Anwender, u.oeffner,
+                 [&u](QWidget* f) {
+                     return output::FensterBerichtUmgebung(f, u.ordner, u.quelle, u.anmeldung.Anwender);
+                 },
+                 [&u](QWidget* f) { return output::FensterBriefUmgebung(f, u.ordner, u.quelle); }});
+         },
+            aufrufMitModus<members::frmMahnungUebersicht>, FesterRahmen});
 
     // Data exchange.
     r.eintragen(QStringLiteral("frmSchnittstelle"),
