@@ -42,8 +42,7 @@ void DtaLaeufeLesen(const data::Datenquelle& quelle, const QString& firma, const
     data::Verbindung v(quelle);
     const QHash<qint64, QString> summen = Pruefsummen(v);
     data::Recordset rs = data::Recordset::Abfrage(v, QStringLiteral("qryprmDTAUebersicht"),
-        {{QStringLiteral("prmFirmenID"), firma}, {QStringLiteral("prmJahr"), jahr},
-            {QStringLiteral("prmDTA"), true}});
+        {{QStringLiteral("prmFirmenID"), firma}, {QStringLiteral("prmJahr"), jahr}, {QStringLiteral("prmDTA"), true}});
     for (; !rs.Eof(); rs.MoveNext()) {
         DtaLauf l;
         l.dateiName = text(rs, "DateiName");
@@ -66,8 +65,8 @@ void DtaLaeufeLesen(const data::Datenquelle& quelle, const QString& firma, const
 std::optional<DtaArchivKonto> DtaArchivKontoLesen(const data::Datenquelle& quelle, qint64 lauf)
 {
     data::Verbindung v(quelle);
-    const data::Recordset rs = data::Recordset::Sql(v,
-        QStringLiteral("SELECT * FROM DTA_Archiv WHERE DTAIndex = :lauf"), {{QStringLiteral("lauf"), lauf}});
+    const data::Recordset rs = data::Recordset::Sql(
+        v, QStringLiteral("SELECT * FROM DTA_Archiv WHERE DTAIndex = :lauf"), {{QStringLiteral("lauf"), lauf}});
     if (rs.Eof())
         return std::nullopt;
     DtaArchivKonto k;

@@ -16,8 +16,7 @@ inline const QString NurNumerischeDaten = QStringLiteral("Nur numerische Daten s
 inline const QString RueckbuchungZuHoch
     = QStringLiteral("Der Rückbuchungsbetrag kann nicht höher als der Buchungsbetrag sein!");
 // The dunning levels a returned debit can be given.
-inline const QStringList Mahnstufen
-    = {QStringLiteral("Stufe 1"), QStringLiteral("Stufe 2"), QStringLiteral("Stufe 3")};
+inline const QStringList Mahnstufen = {QStringLiteral("Stufe 1"), QStringLiteral("Stufe 2"), QStringLiteral("Stufe 3")};
 
 // A typed amount ("9,50", "1.234,50", "100") in whole cents; nullopt when the text is no number.
 std::optional<core::Betrag> LastschriftBetragLesen(const QString& text);

@@ -70,9 +70,8 @@ core::Formularbeschreibung beschreibung(Einzelsatzformular::Art art)
     QList<core::Formularfeld> felder;
     felder << text(E::FdIndex, sepa ? QStringLiteral("SEPA-Index:") : QStringLiteral("DTA-Index:"),
         QStringLiteral("DTAIndex"), 0, 0, true);
-    core::Formularfeld mitglied
-        = core::NeuesFeld(feldname(E::FdMitglied), QStringLiteral("Mitglieds-ID:"), QStringLiteral("MitgliederID"),
-            core::Steuerart::Ganzzahl, 0);
+    core::Formularfeld mitglied = core::NeuesFeld(feldname(E::FdMitglied), QStringLiteral("Mitglieds-ID:"),
+        QStringLiteral("MitgliederID"), core::Steuerart::Ganzzahl, 0);
     mitglied.hinweis = QStringLiteral("Mitglieds-ID eingeben und mit Enter den Buchungssatz des Mitglieds anzeigen");
     felder << mitglied;
     felder << text(E::FdEmpfaenger, QStringLiteral("Empfänger:"), QStringLiteral("Empfaenger"), 0, 0, true);
@@ -98,8 +97,8 @@ core::Formularbeschreibung beschreibung(Einzelsatzformular::Art art)
     felder << betrag(E::FdBetrag, QStringLiteral("Buchungsbetrag:"), QStringLiteral("Betrag"), true);
     felder << core::NeuesFeld(Rueckbuchung, QStringLiteral("Rückbelastung durchgeführt"),
         QStringLiteral("RueckbuchungJN"), core::Steuerart::Kontrollkaestchen, 2);
-    felder << betrag(E::FdRueckbuchung, QStringLiteral("Rückbelastungsbetrag:"), QStringLiteral("RueckbuchungsBetrag"),
-        false);
+    felder << betrag(
+        E::FdRueckbuchung, QStringLiteral("Rückbelastungsbetrag:"), QStringLiteral("RueckbuchungsBetrag"), false);
     felder << betrag(E::FdZusatz, QStringLiteral("Zusatzkosten:"), QStringLiteral("ZusatzBetrag"), false);
     felder << core::NeuesFeld(Mahnung, QStringLiteral("Mahnung erzeugen"), QStringLiteral("MahnungJN"),
         core::Steuerart::Kontrollkaestchen, 2);
@@ -159,8 +158,8 @@ QLineEdit* Einzelsatzformular::text(int index) const
 void Einzelsatzformular::Aufruf(const QString& modus, qint64 lauf, qint64 mitglied)
 {
     m_modus = modus;
-    core::FunktionenSetzen(m_formular.funktionsleiste().funktion, {core::BitteWaehlen, core::FktBearbeiten,
-        core::FktPflichtfelder});
+    core::FunktionenSetzen(
+        m_formular.funktionsleiste().funktion, {core::BitteWaehlen, core::FktBearbeiten, core::FktPflichtfelder});
     m_formular.listenFuellen();
     m_saetze.reset();
     try {

@@ -4,7 +4,8 @@
 
 namespace korvella::payments {
 
-// "DTA-Einzeldatensatz bearbeiten ...": the run rows one at a time; the dunning list opens it for one member's row of a run.
+// "DTA-Einzeldatensatz bearbeiten ...": the run rows one at a time; the dunning list opens it for one member's row of a
+// run.
 class frmDTAEinzelsatz : public Einzelsatzformular {
     Q_OBJECT
 public:

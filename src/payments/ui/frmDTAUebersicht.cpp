@@ -79,10 +79,10 @@ QTreeWidget* liste(QWidget* eltern, const QString& name)
     l->setUniformRowHeights(true);
     l->setAllColumnsShowFocus(true);
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setHeaderLabels({QStringLiteral("Dateiname"), QStringLiteral("Ausführungsdatum"),
-        QStringLiteral("Diskettendatum"), QStringLiteral("Anzahl Daten"), QStringLiteral("Summe Beträge"),
-        QStringLiteral("DTAIndex"), QStringLiteral("Monat"), QStringLiteral("Bankname"),
-        QStringLiteral("SHA-256 der Datei")});
+    l->setHeaderLabels(
+        {QStringLiteral("Dateiname"), QStringLiteral("Ausführungsdatum"), QStringLiteral("Diskettendatum"),
+            QStringLiteral("Anzahl Daten"), QStringLiteral("Summe Beträge"), QStringLiteral("DTAIndex"),
+            QStringLiteral("Monat"), QStringLiteral("Bankname"), QStringLiteral("SHA-256 der Datei")});
     l->header()->setSectionResizeMode(QHeaderView::Interactive);
     const int breiten[] = {230, 115, 100, 90, 120, 70, 55, 170, 480};
     for (int i = 0; i < l->columnCount(); ++i)
@@ -300,8 +300,8 @@ void frmDTAUebersicht::erneutErstellen(qint64 lauf, const QTreeWidgetItem& zeile
     // A run without archive row has nothing to write again.
     if (!konto || !m_umgebung.oeffner)
         return;
-    const SepaUebergabe u = DtaErneutUebergabe(
-        *konto, lauf, jahr(), zeile.text(SpMonat), m_firma->currentText(), zeile.text(SpBankname));
+    const SepaUebergabe u
+        = DtaErneutUebergabe(*konto, lauf, jahr(), zeile.text(SpMonat), m_firma->currentText(), zeile.text(SpBankname));
     m_umgebung.oeffner->oeffnen(QStringLiteral("frmSEPA"), {{}, u.nummern(), u.werte()});
 }
 
