@@ -49,7 +49,7 @@ core::Formularfeld text(int index, const QString& beschriftung, const QString& s
 
 core::Formularfeld betrag(int index, const QString& beschriftung, const QString& spalte, bool nurLesen)
 {
-    core::Formularfeld f = core::NeuesFeld(feldname(index), beschriftung, spalte, core::Steuerart::Betrag, 2);
+    core::Formularfeld f = core::NeuesFeld(feldname(index), beschriftung, spalte, core::Steuerart::Betrag, 1);
     f.nurLesen = nurLesen;
     f.anzeigen = betragAnzeigen;
     return f;
@@ -61,8 +61,8 @@ core::Formularfeld pflicht(core::Formularfeld f)
     return f;
 }
 
-// The fields in tab order: the member's bank data on the left, the purpose lines in the middle,
-// the collection and what became of it on the right.
+// The fields in tab order: the member's bank data and the purpose lines on the left, the
+// collection and what became of it on the right.
 core::Formularbeschreibung beschreibung(Einzelsatzformular::Art art)
 {
     const bool sepa = art == Einzelsatzformular::Art::Sepa;
@@ -82,28 +82,28 @@ core::Formularbeschreibung beschreibung(Einzelsatzformular::Art art)
         felder << text(E::FdBIC, QStringLiteral("BIC:"), QStringLiteral("BIC"), 0, 0, true);
         felder << text(E::FdIBAN, QStringLiteral("IBAN:"), QStringLiteral("IBAN"), 0, 0, true);
     }
-    felder << pflicht(text(E::FdVerw1, QStringLiteral("Verwendungszweck 1:"), QStringLiteral("Verw1"), 1, 27));
-    felder << pflicht(text(E::FdVerw2, QStringLiteral("Verwendungszweck 2:"), QStringLiteral("Verw2"), 1, 27));
+    felder << pflicht(text(E::FdVerw1, QStringLiteral("Verwendungszweck 1:"), QStringLiteral("Verw1"), 0, 27));
+    felder << pflicht(text(E::FdVerw2, QStringLiteral("Verwendungszweck 2:"), QStringLiteral("Verw2"), 0, 27));
     if (sepa) {
         core::Formularfeld begleit = core::NeuesFeld(feldname(E::FdBegleittext), QStringLiteral("Begleittext:"),
-            QStringLiteral("SepaZweck"), core::Steuerart::Mehrzeilig, 1);
+            QStringLiteral("SepaZweck"), core::Steuerart::Mehrzeilig, 0);
         begleit.maxLaenge = 27;
         felder << begleit;
     } else {
         for (int i = 0; i < 6; ++i)
             felder << text(E::FdBegleittext + i, QStringLiteral("Erweiterung %1:").arg(i + 1),
-                QStringLiteral("Erw%1").arg(i + 1), 1, 27);
+                QStringLiteral("Erw%1").arg(i + 1), 0, 27);
     }
     felder << betrag(E::FdBetrag, QStringLiteral("Buchungsbetrag:"), QStringLiteral("Betrag"), true);
     felder << core::NeuesFeld(Rueckbuchung, QStringLiteral("Rückbelastung durchgeführt"),
-        QStringLiteral("RueckbuchungJN"), core::Steuerart::Kontrollkaestchen, 2);
+        QStringLiteral("RueckbuchungJN"), core::Steuerart::Kontrollkaestchen, 1);
     felder << betrag(
         E::FdRueckbuchung, QStringLiteral("Rückbelastungsbetrag:"), QStringLiteral("RueckbuchungsBetrag"), false);
     felder << betrag(E::FdZusatz, QStringLiteral("Zusatzkosten:"), QStringLiteral("ZusatzBetrag"), false);
     felder << core::NeuesFeld(Mahnung, QStringLiteral("Mahnung erzeugen"), QStringLiteral("MahnungJN"),
-        core::Steuerart::Kontrollkaestchen, 2);
+        core::Steuerart::Kontrollkaestchen, 1);
     // The level is shown and written by the window: the number 0 stands for none.
-    core::Formularfeld stufe = core::NeuesFeld(Stufe, QStringLiteral("Mahnstufe:"), {}, core::Steuerart::Auswahl, 2);
+    core::Formularfeld stufe = core::NeuesFeld(Stufe, QStringLiteral("Mahnstufe:"), {}, core::Steuerart::Auswahl, 1);
     stufe.freierText = false;
     stufe.liste = [] {
         core::Auswahlliste l;
@@ -136,6 +136,11 @@ Einzelsatzformular::Einzelsatzformular(Art art, const EinzelsatzUmgebung& umgebu
     m_stufe->setMinimumWidth(140);
     m_mahnung->setToolTip(QStringLiteral("Für die Rückbelastung eine Mahnung erzeugen"));
     m_rueckbuchung->setToolTip(QStringLiteral("Die Lastschrift wurde von der Bank zurückbelastet"));
+
+    // The remittance text holds at most 27 characters: two lines of room are enough.
+    if (auto* begleit = qobject_cast<QPlainTextEdit*>(m_formular.feld(feldname(FdBegleittext))))
+        begleit->setFixedHeight(begleit->fontMetrics().lineSpacing() * 2 + 12);
+    resize(860, sizeHint().height());
 
     const int letztes = art == Art::Sepa ? FdIBAN : FdBegleittext + 5;
     for (int i = 0; i <= letztes; ++i)

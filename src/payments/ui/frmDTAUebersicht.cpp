@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -131,11 +130,14 @@ frmDTAUebersicht::frmDTAUebersicht(const DtaUebersichtUmgebung& umgebung, QWidge
     m_summe->setFocusPolicy(Qt::NoFocus);
     m_summe->setFixedHeight(m_summe->fontMetrics().height() + 14);
     m_summe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The sum row stays under the columns it belongs to.
-    connect(m_liste->header(), &QHeaderView::sectionResized, m_summe,
-        [this](int spalte, int, int breite) { m_summe->setColumnWidth(spalte, breite); });
-    connect(m_liste->horizontalScrollBar(), &QScrollBar::valueChanged, m_summe->horizontalScrollBar(),
-        &QScrollBar::setValue);
+    // The total stands in the second column, under the dates, as wide as its text needs; the
+    // first column keeps the list's width.
+    m_summe->setColumnCount(2);
+    m_summe->setColumnWidth(1, 400);
+    connect(m_liste->header(), &QHeaderView::sectionResized, m_summe, [this](int spalte, int, int breite) {
+        if (spalte == 0)
+            m_summe->setColumnWidth(0, breite);
+    });
     auto* r = new QVBoxLayout(rahmen);
     r->addWidget(m_liste, 1);
     r->addWidget(m_summe);
@@ -157,6 +159,7 @@ frmDTAUebersicht::frmDTAUebersicht(const DtaUebersichtUmgebung& umgebung, QWidge
     layout->addLayout(auswahl);
     layout->addWidget(rahmen, 1);
     layout->addLayout(funktionen);
+    setMinimumSize(900, 440);
     resize(1020, 520);
 
     setTabOrder(m_firma, m_jahr);

@@ -79,8 +79,8 @@ void laufWaehlen(QWidget* w, qint64 lauf)
 // Keeps what the reports would show instead of opening preview windows.
 class Vorschauen : public output::BerichtAusgabe {
 public:
-    void vorschauZeigen(std::shared_ptr<const platform::BerichtDokument> dokument,
-        const platform::BerichtDruckziel&) override
+    void vorschauZeigen(
+        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel&) override
     {
         dokumente.push_back(std::move(dokument));
     }
@@ -141,9 +141,9 @@ void TestFrmDTAUebersicht::init()
     // Run 7 of 2019 for the first association, with rows of its own members and its file.
     archivAnlegen(v, Lauf, Firma, QDate(2019, 2, 28), QVariant(3), QStringLiteral("0000000123450"),
         QStringLiteral("Commerzbank"), NachrichtenId);
-    const data::Ergebnis mitglieder = v.Abfragen(
-        QStringLiteral("SELECT M.MitgliederID FROM Mitgliederstamm M JOIN PersonalstammExtern P ON "
-                       "P.PersonalID = M.PersonalID WHERE P.FirmenID = 1 ORDER BY M.MitgliederID"));
+    const data::Ergebnis mitglieder
+        = v.Abfragen(QStringLiteral("SELECT M.MitgliederID FROM Mitgliederstamm M JOIN PersonalstammExtern P ON "
+                                    "P.PersonalID = M.PersonalID WHERE P.FirmenID = 1 ORDER BY M.MitgliederID"));
     for (int i = 0; i < 3; ++i)
         zeileAnlegen(v, Lauf,
             {mitglieder.zeilen.at(static_cast<size_t>(i)).at(0).alsGanzzahl(), QStringLiteral("000%1").arg(i + 1),
@@ -156,8 +156,8 @@ void TestFrmDTAUebersicht::init()
     datei.sha256 = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
     payments::SepaArchivieren(v, datei, QStringLiteral("Erika"), QDateTime(QDate(2019, 2, 28), QTime(9, 30)));
     // Run 8 of 2019 archived without a count.
-    archivAnlegen(v, 8, Firma, QDate(2019, 6, 3), QVariant(), QStringLiteral("0000000001000"), QStringLiteral("Sparkasse"),
-        QStringLiteral("ID-190603-1000"));
+    archivAnlegen(v, 8, Firma, QDate(2019, 6, 3), QVariant(), QStringLiteral("0000000001000"),
+        QStringLiteral("Sparkasse"), QStringLiteral("ID-190603-1000"));
     // An association that never collected.
     v.Ausfuehren(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (3, 'Alpenverein Ohne Lauf')"));
     m_bereich = std::make_unique<test::MdiBereich>();
@@ -265,7 +265,8 @@ void TestFrmDTAUebersicht::alleVerbaende()
     frmDTAUebersicht* f = fenster();
     waehlen(f, "cmbJahr", QStringLiteral("Alle Anzeigen"));
     QVERIFY(liste(f)->topLevelItemCount() > 0);
-    for (const QString& fkt : {QStringLiteral("Begleitzettel Vorschau ..."), QStringLiteral("Diskette erneut erstellen ...")}) {
+    for (const QString& fkt :
+        {QStringLiteral("Begleitzettel Vorschau ..."), QStringLiteral("Diskette erneut erstellen ...")}) {
         meldungen.leeren();
         funktion(f, fkt);
         QCOMPARE(meldungen.texte(), QStringList{Verbandswahl});
@@ -282,8 +283,8 @@ void TestFrmDTAUebersicht::berichte_data()
              "Provisionsabrechnung (Verband)"}) {
         const QString name = QString::fromUtf8(bericht);
         const QString inhalt = name == u"Begleitzettel" ? NachrichtenId
-            : name == u"Lastschriftenliste"              ? QStringLiteral("411,50")
-                                                         : QString();
+            : name == u"Lastschriftenliste"             ? QStringLiteral("411,50")
+                                                        : QString();
         QTest::newRow(qPrintable(name + QStringLiteral(" Vorschau")))
             << name + QStringLiteral(" Vorschau ...") << name << inhalt;
         QTest::newRow(qPrintable(name + QStringLiteral(" Drucken")))
@@ -364,7 +365,8 @@ void TestFrmDTAUebersicht::imHauptfenster()
     QWidget* sepa = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(sepa->objectName(), QStringLiteral("frmSEPA"));
     // The archived account, trimmed, and the run's bank from the list.
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(0)"))->text(), QStringLiteral("Bürgerverein Nordstadt e.V."));
+    QCOMPARE(
+        kind<QLineEdit>(sepa, QStringLiteral("txtSepa(0)"))->text(), QStringLiteral("Bürgerverein Nordstadt e.V."));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(1)"))->text(), QStringLiteral("FOERDERVEREIN NORDSTADT"));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(2)"))->text(), QStringLiteral("DE89370400440532013000"));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(3)"))->text(), QStringLiteral("COBADEFFXXX"));
