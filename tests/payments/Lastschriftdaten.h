@@ -22,7 +22,7 @@ inline void archivAnlegen(data::Verbindung& v, qint64 lauf, int firma, const QDa
                        "Kontoinhaber, Bankname, IBAN, BIC, SepaID, NachrichtenID, SEPAJN, DatumAnlage, "
                        "Anwender) VALUES (:lauf, :firma, :firma, 'L', :disk, :ausf, 'Datenaustausch/SEPA-LST.XML', "
                        ":anzahl, :summe, 'EUR', ' FOERDERVEREIN NORDSTADT ', :bank, ' DE89370400440532013000 ', "
-                       "' COBADEFFXXX ', ' DE98ZZZ09999999999 ', :nachricht, 1, :angelegt, 'Erika')"),
+                       "' COBADEFF370 ', ' DE98ZZZ09999999999 ', :nachricht, 1, :angelegt, 'Erika')"),
         {{QStringLiteral("lauf"), lauf}, {QStringLiteral("firma"), firma},
             {QStringLiteral("disk"), angelegt.toString(QStringLiteral("ddMMyy"))},
             {QStringLiteral("ausf"), angelegt.addDays(5).toString(QStringLiteral("ddMMyyyy"))},
@@ -52,7 +52,7 @@ inline void zeileAnlegen(data::Verbindung& v, qint64 lauf, const Zeile& z)
                        "BIC, Betrag, Verw1, Verw2, Erw1, SepaZweck, ADatum, Aktiv, Anwender, TransaktionsID, "
                        "erledigt, RueckbuchungJN, RueckbuchungsBetrag, ZusatzBetrag, MahnungJN, Stufe, "
                        "EinzugsBetrag) VALUES (:lauf, 'L', :m, :empf, :konto, :blz, 'COMMERZBANK', "
-                       "'DE89370400440532013000', 'COBADEFFXXX', :betrag, :verw1, 'Beitrag bis: 01.03.2019', "
+                       "'DE89370400440532013000', 'COBADEFF370', :betrag, :verw1, 'Beitrag bis: 01.03.2019', "
                        "'', :zweck, '05.03.2019', 0, 'Erika', :tid, 1, :rj, :rb, :zb, :mj, :stufe, :betrag)"),
         {{QStringLiteral("lauf"), lauf}, {QStringLiteral("m"), z.mitglied},
             {QStringLiteral("empf"), QStringLiteral("MITGLIED %1").arg(z.mitglied)}, {QStringLiteral("konto"), z.konto},

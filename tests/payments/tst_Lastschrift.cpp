@@ -166,7 +166,7 @@ void TestLastschrift::aendernSchreibtDieSpaltenDerArt()
         a.verw2 = QStringLiteral("Zweck zwei");
         a.sepa = sepa;
         a.sepaZweck = QStringLiteral("NEUER TEXT");
-        a.bic = QStringLiteral("COBADEFFXXX");
+        a.bic = QStringLiteral("COBADEFF370");
         a.iban = QStringLiteral("DE89370400440532013000");
         a.erweiterungen = {QStringLiteral("E1"), QString(), QString(), QString(), QString(), QStringLiteral("E6")};
         a.rueckbuchung = true;
@@ -276,7 +276,7 @@ void TestLastschrift::erneutUebergabe()
     QVERIFY(konto);
     QCOMPARE(konto->kontoinhaber, QStringLiteral("FOERDERVEREIN NORDSTADT"));
     QCOMPARE(konto->iban, QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(konto->bic, QStringLiteral("COBADEFFXXX"));
+    QCOMPARE(konto->bic, QStringLiteral("COBADEFF370"));
     QCOMPARE(konto->sepaId, QStringLiteral("DE98ZZZ09999999999"));
 
     const payments::SepaUebergabe u = payments::DtaErneutUebergabe(*konto, Lauf, QStringLiteral("2019"),
@@ -292,7 +292,7 @@ void TestLastschrift::erneutUebergabe()
     QCOMPARE(b.verband, QStringLiteral("Verband Nord"));
     QCOMPARE(b.inhaber, QStringLiteral("FOERDERVEREIN NORDSTADT"));
     QCOMPARE(b.iban, QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(b.bic, QStringLiteral("COBADEFFXXX"));
+    QCOMPARE(b.bic, QStringLiteral("COBADEFF370"));
     QCOMPARE(b.glaeubigerId, QStringLiteral("DE98ZZZ09999999999"));
     QCOMPARE(b.bankname, QStringLiteral("Commerzbank"));
     QVERIFY(b.mitglieder.isEmpty());

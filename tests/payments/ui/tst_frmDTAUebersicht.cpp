@@ -369,7 +369,7 @@ void TestFrmDTAUebersicht::imHauptfenster()
         kind<QLineEdit>(sepa, QStringLiteral("txtSepa(0)"))->text(), QStringLiteral("Bürgerverein Nordstadt e.V."));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(1)"))->text(), QStringLiteral("FOERDERVEREIN NORDSTADT"));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(2)"))->text(), QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(3)"))->text(), QStringLiteral("COBADEFFXXX"));
+    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(3)"))->text(), QStringLiteral("COBADEFF370"));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(6)"))->text(), QStringLiteral("DE98ZZZ09999999999"));
     QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(7)"))->text(), QStringLiteral("Commerzbank"));
 
