@@ -23,7 +23,10 @@
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
 #include "output/ui/frmSchnittstelle.h"
+#include "payments/ui/frmDTAEinzelsatz.h"
+#include "payments/ui/frmDTAUebersicht.h"
 #include "payments/ui/frmSEPA.h"
+#include "payments/ui/frmSEPAEinzelsatz.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -132,6 +135,19 @@ Eintrag karte()
     };
     e.oeffnung = Fensterregister::Oeffnung::Erneut;
     return e;
+}
+
+// A single-debit editor; a second opening shows the rows it is asked for now.
+template <typename T> Eintrag einzelsatz()
+{
+    return {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+                return new T(payments::EinzelsatzUmgebung{u.quelle, u.anmeldung.Anwender});
+            },
+        [](QWidget* fenster, const Argumente& a) {
+            static_cast<T*>(fenster)->Aufruf(a.modus, a.nummern.value(0), a.nummern.value(1));
+            return true;
+        },
+        FesterRahmen, Fensterregister::Oeffnung::Erneut};
 }
 
 } // namespace
@@ -314,6 +330,19 @@ void StandardfensterEintragen(Fensterregister& r)
                 return true;
             },
             FesterRahmen});
+
+    // Debit runs: the overview, and the single-debit editors with their mode in modus, the run in
+    // nummern 0 and the member in nummern 1 (0 or missing: every row of the run).
+    r.eintragen(QStringLiteral("frmDTAUebersicht"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new payments::frmDTAUebersicht({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
+         },
+            aufrufMitModus<payments::frmDTAUebersicht>});
+    r.eintragen(QStringLiteral("frmSEPAEinzelsatz"), einzelsatz<payments::frmSEPAEinzelsatz>());
+    r.eintragen(QStringLiteral("frmDTAEinzelsatz"), einzelsatz<payments::frmDTAEinzelsatz>());
 
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
