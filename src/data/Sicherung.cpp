@@ -65,7 +65,8 @@ void ausfuehren(sqlite3* db, const char* sql)
 }
 
 // Opened as the program opens it: key, extended codes, busy wait and the program's own functions
-// (the expression indexes use its letter-case folding).
+// (the export fills the expression indexes of the copy with its letter-case folding, which the
+// program looks names up with).
 void oeffnen(Datei& d, const QString& pfad, const QString& kennwort, int flags = SQLITE_OPEN_READWRITE)
 {
     const int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &d.db, flags, nullptr);
@@ -245,13 +246,6 @@ void DatenbankVerdichten(const QString& quelle, const QString& kennwort, const Q
     entfernen();
     try {
         kopieSchreiben(quelle, kennwort, ziel);
-        {
-            // The export fills expression indexes with the engine's built-in functions; the
-            // program looks rows up with its own letter-case folding, so they are built anew.
-            Datei d;
-            oeffnen(d, ziel, kennwort);
-            ausfuehren(d.db, "REINDEX");
-        }
         DatenbankPruefen(ziel, kennwort);
         aufPlatteBringen(ziel);
     } catch (...) {

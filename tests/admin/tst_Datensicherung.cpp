@@ -146,10 +146,12 @@ void TestDatensicherung::verschluesselteKopieUndVerdichteteDatei()
         v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, AdminRechte) VALUES ('Ärger', 0)"));
         // Room the compaction gives back.
         const QString lang(4000, u'x');
+        data::Transaktion t(v, true);
         for (int i = 0; i < 300; ++i)
             v.Ausfuehren(QStringLiteral("INSERT INTO Logbuch (FehlerNr, Description) VALUES (1, :t)"),
                 {{QStringLiteral("t"), lang}});
         v.Ausfuehren(QStringLiteral("DELETE FROM Logbuch"));
+        t.Commit();
     }
     data::Verbindung::PoolLeeren();
     const qint64 groesseVorher = QFileInfo(db.quelle().pfad).size();
