@@ -94,6 +94,7 @@ private Q_SLOTS:
     void fehlerZwischenDenSchritten_data();
     void fehlerZwischenDenSchritten();
     void befehlszeile();
+    void serverNichtErreichbar();
     void prozessStirbtZwischenDenSchritten_data();
     void prozessStirbtZwischenDenSchritten();
 };
@@ -126,9 +127,12 @@ void TestDatensicherung::nurDatensicherung()
     // The live database still opens with everything in it.
     QCOMPARE(bestand(db.quelle()), vorher);
     if (db.istServer()) {
-        QFile f(datei);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.read(5), QByteArray("PGDMP"));
+        // The server's own archive, readable by its restore tool.
+        QProcess liste;
+        liste.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), datei});
+        QVERIFY(liste.waitForFinished(60000));
+        QCOMPARE(liste.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(liste.readAllStandardOutput()).contains(QStringLiteral("TABLE public anwender")));
     }
 
     // A second backup adds its own line.
@@ -321,6 +325,27 @@ void TestDatensicherung::befehlszeile()
                  "Die Datenbank ist exklusiv in Benutzung. Bitte führen Sie diese Funktion nach Programmstart aus.")),
         qPrintable(belegt.fehler));
     QCOMPARE(protokollZeilen(db.ordner()).size(), 1);
+}
+
+void TestDatensicherung::serverNichtErreichbar()
+{
+    test::TestDatenbank db;
+    if (!db.istServer())
+        QSKIP("Nur bei einer Installation mit Datenbankserver.");
+    admin::Sicherungsauftrag a = auftrag(db);
+    a.quelle.kennwort = QStringLiteral("falsch");
+    try {
+        admin::DatensicherungDurchfuehren(a);
+        QFAIL("Die Sicherung hätte scheitern müssen.");
+    } catch (const admin::Sicherungsfehler& f) {
+        QCOMPARE(int(f.art), int(admin::Sicherungsfehlerart::Sonstiges));
+        QVERIFY2(f.meldung().startsWith(QStringLiteral("Es trat ein Fehler bei der Datensicherung auf!\r\nDie "
+                                                       "Serverdatenbank konnte nicht gesichert werden: ")),
+            qPrintable(f.meldung()));
+        QVERIFY(!f.text.contains(QStringLiteral("falsch")));
+    }
+    // Neither a dump nor a piece of one, and no log line.
+    QCOMPARE(QDir(db.ordner().backupOrdner()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestDatensicherung::prozessStirbtZwischenDenSchritten_data()
