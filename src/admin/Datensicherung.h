@@ -45,7 +45,9 @@ struct Sicherungsauftrag {
 
 // What the caller does between the steps.
 struct Sicherungsbegleitung {
-    // After each step; `datei` is the backup file.
+    // After each step; `datei` is the file the step wrote. On the embedded engine the steps
+    // Verdichtet and Gesichert are reported while the backup holds the database alone: the
+    // callback must not open a connection to it then (it would wait for the backup).
     std::function<void(Sicherungsschritt schritt, const QString& datei)> schritt;
     // The backup mail, after the backup was written and before the further copy. Reports its own
     // failures; empty: no mail.
