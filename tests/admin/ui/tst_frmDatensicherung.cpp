@@ -93,6 +93,7 @@ private Q_SLOTS:
     void cleanup() { data::Verbindung::PoolLeeren(); }
     void nurDatensicherungOhneMail();
     void kopierenUndSenden();
+    void mailAbgelehnt();
     void datenbankNochOffen();
     void zielordnerFehlt();
     void imHauptfensterPerRibbon();
@@ -169,6 +170,30 @@ void TestFrmDatensicherung::kopierenUndSenden()
         QStringLiteral("Datenbankbackup vom: Korvella 2015 - Anwender: ERIKA\r\n")
             + admin::InformationsblockText(Info));
     QVERIFY(test::SmtpEmpfaenger::anhang(mails[0].daten, name) == sicherung);
+    QCOMPARE(protokollZeilen(db.ordner()).size(), 1);
+}
+
+void TestFrmDatensicherung::mailAbgelehnt()
+{
+    test::TestDatenbank db;
+    test::SmtpEmpfaenger server(true);
+    core::Installationseinstellungen(db.ordner())
+        .aendern({{QStringLiteral("Mail/Server"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("Mail/Port"), server.port()}, {QStringLiteral("Mail/TLS"), QStringLiteral("aus")},
+            {QStringLiteral("Mail/Empfaenger"), QStringLiteral("sicherung@krv.example")}});
+    test::MeldungsProtokoll meldungen;
+    test::MdiBereich mdi;
+    auto* f = new admin::frmDatensicherung(umgebung(db));
+    mdi.zeigen(f);
+    control<QRadioButton>(f, QStringLiteral("optDatensicherung(0)"))->click();
+    control<QPushButton>(f, QStringLiteral("cmdBackup"))->click();
+
+    // The mail component's words as an information, then the backup's own message: it is done.
+    QCOMPARE(meldungen.anzahl(), 2);
+    QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Information);
+    QVERIFY2(meldungen.texte()[0].contains(QStringLiteral("550")), qPrintable(meldungen.texte()[0]));
+    QCOMPARE(meldungen.texte()[1], QStringLiteral("Datensicherung erfolgreich durchgeführt!"));
+    QVERIFY(!control<QLabel>(f, QStringLiteral("Label1"))->isVisible());
     QCOMPARE(protokollZeilen(db.ordner()).size(), 1);
 }
 
