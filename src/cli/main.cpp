@@ -6,6 +6,7 @@
 #include "CsvBefehle.h"
 #include "IbanBefehle.h"
 #include "SepaBefehle.h"
+#include "SicherungBefehle.h"
 
 #include "core/Programmordner.h"
 #include "data/DbFehler.h"
@@ -99,6 +100,7 @@ int main(int argc, char* argv[])
     befehle += BriefBefehle();
     befehle += KennwortBefehle();
     befehle += CsvBefehle();
+    befehle += SicherungBefehle();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {

@@ -5,6 +5,8 @@
 
 #include "admin/ui/frmAnwender.h"
 #include "admin/ui/frmDatenbank.h"
+
+#include "admin/ui/frmDatensicherung.h"
 #include "admin/ui/frmDatenverknuepfung.h"
 #include "admin/ui/frmUpdate.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
@@ -47,6 +49,8 @@
 #include "scheduling/ui/frmMap.h"
 #include "scheduling/ui/frmPlanungen.h"
 #include "shell/Benutzereinstellungen.h"
+
+#include "shell/Anmeldung.h"
 #include "shell/Programmumgebung.h"
 
 namespace korvella::shell {
@@ -348,6 +352,11 @@ void StandardfensterEintragen(Fensterregister& r)
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
         return new admin::frmAnwender(u.quelle, {u.anmeldung.Anwender, u.anmeldung.AdminRechte});
     }));
+    r.eintragen(
+        QStringLiteral("frmDatensicherung"), einfach<admin::frmDatensicherung>(FesterRahmen, [](Programmumgebung& u) {
+            return new admin::frmDatensicherung(
+                {u.ordner, u.quelle, u.anmeldung.Anwender, HauptfensterTitel(u.anmeldung.Anwender)});
+        }));
     r.eintragen(QStringLiteral("frmDatenverknuepfung"),
         {[](Programmumgebung& u, const Argumente& a, const core::Wertempfaenger&) -> QWidget* {
              return new admin::frmDatenverknuepfung(u.ordner, a.modus == QLatin1String("Start"));
