@@ -2,6 +2,7 @@
 
 #include "Bildliste.h"
 
+#include "core/Version.h"
 #include "core/ui/Formular.h"
 
 #include <QLabel>
@@ -25,6 +26,10 @@ frmAbout::frmAbout(QWidget* eltern)
     einladung->setObjectName(QStringLiteral("lblLink"));
     einladung->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addWidget(einladung);
+    auto* version = new QLabel(QStringLiteral("Version %1").arg(core::Programmversion()), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(version);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     core::FormularEinrichten(this);
 }
