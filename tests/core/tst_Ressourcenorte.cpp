@@ -14,11 +14,21 @@ class TestRessourcenorte : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void mitgelieferterOrdner_data();
     void mitgelieferterOrdner();
     void eingebauteOrdnerGibtEs_data();
     void eingebauteOrdnerGibtEs();
 };
+
+// The compiled-in copies sit in the libraries that use them; a test that calls none of their
+// functions loads them this way.
+void TestRessourcenorte::initTestCase()
+{
+    Q_INIT_RESOURCE(schriftverkehr);
+    Q_INIT_RESOURCE(berichte);
+    Q_INIT_RESOURCE(handbuch);
+}
 
 // An installation tree prefix/{bin,share/korvella/...}, laid out as `anlage` says.
 void TestRessourcenorte::mitgelieferterOrdner_data()

@@ -10,9 +10,16 @@ class TestBerichtslayoutorte : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void name_data();
     void name();
 };
+
+// The layouts are compiled into the output library, which this test calls nothing of.
+void TestBerichtslayoutorte::initTestCase()
+{
+    Q_INIT_RESOURCE(berichte);
+}
 
 void TestBerichtslayoutorte::name_data()
 {
