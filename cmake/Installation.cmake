@@ -15,8 +15,6 @@ add_custom_target(korvella_version
   COMMAND ${CMAKE_COMMAND} ${KORVELLA_VERSION_ARGUMENTE} -P ${PROJECT_SOURCE_DIR}/cmake/Version.cmake
   BYPRODUCTS ${KORVELLA_GENERIERT}/Versionsdaten.h ${KORVELLA_GENERIERT}/version.txt
   COMMENT "Programmversion" VERBATIM)
-add_dependencies(korvella_core korvella_version)
-target_include_directories(korvella_core PRIVATE ${KORVELLA_GENERIERT})
 
 set(KORVELLA_LIBDIR ${CMAKE_INSTALL_LIBDIR}/korvella)
 set(KORVELLA_SHAREDIR share/korvella)
@@ -34,6 +32,11 @@ foreach(ziel IN LISTS KORVELLA_HEADLESS_LIBS KORVELLA_UI_LIBS ITEMS korvella_dem
 endforeach()
 list(REMOVE_DUPLICATES korvella_bibliotheken)
 
+# Only the programs see the version header: a new commit recompiles their main files, no library.
+add_dependencies(${korvella_programme} korvella_version)
+foreach(programm IN LISTS korvella_programme)
+  target_include_directories(${programm} PRIVATE ${KORVELLA_GENERIERT})
+endforeach()
 set_target_properties(${korvella_programme} PROPERTIES INSTALL_RPATH "$ORIGIN/../${KORVELLA_LIBDIR}")
 set_target_properties(${korvella_bibliotheken} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${korvella_programme} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -92,6 +92,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QCoreApplication> app
         = grafisch ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
+    QCoreApplication::setApplicationVersion(korvella::core::Programmversion());
 
     QList<Befehl> befehle = DatenbestandBefehle();
     befehle += ServerBefehle();

@@ -1,38 +1,30 @@
-// One version text for the program, korvella-admin and the package.
-
-#include "core/Version.h"
+// The version korvella-admin names: the one text package and about window show as well.
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace korvella;
-
 class TestVersion : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void form();
     void korvellaAdminNenntSie();
 };
-
-void TestVersion::form()
-{
-    // The project version, with the commit when built from a checkout; a Debian package version
-    // as it stands (starts with a digit, no hyphen).
-    const QString v = core::Programmversion();
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+(\\+g[0-9a-f]{7,40})?$")).match(v).hasMatch(),
-        qPrintable(v));
-}
 
 void TestVersion::korvellaAdminNenntSie()
 {
     QProcess p;
     p.start(qEnvironmentVariable("KORVELLA_ADMIN"), {QStringLiteral("--version")});
     QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
-        QStringLiteral("korvella-admin %1\n").arg(core::Programmversion()));
+    // The project version, with the commit when built from a checkout; as it stands a valid
+    // Debian package version (starts with a digit, no hyphen).
+    const QString ausgabe = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("^korvella-admin \\d+\\.\\d+\\.\\d+(\\+g[0-9a-f]{7,40})?\\n$"))
+                 .match(ausgabe)
+                 .hasMatch(),
+        qPrintable(ausgabe));
 }
 
 QTEST_GUILESS_MAIN(TestVersion)

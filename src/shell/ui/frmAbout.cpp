@@ -2,9 +2,9 @@
 
 #include "Bildliste.h"
 
-#include "core/Version.h"
 #include "core/ui/Formular.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,10 +26,14 @@ frmAbout::frmAbout(QWidget* eltern)
     einladung->setObjectName(QStringLiteral("lblLink"));
     einladung->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addWidget(einladung);
-    auto* version = new QLabel(QStringLiteral("Version %1").arg(core::Programmversion()), this);
-    version->setObjectName(QStringLiteral("lblVersion"));
-    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(version);
+    // The version the program was started with (core::Programmversion(), set by main).
+    const QString versionstext = QCoreApplication::applicationVersion();
+    if (!versionstext.isEmpty()) {
+        auto* version = new QLabel(QStringLiteral("Version %1").arg(versionstext), this);
+        version->setObjectName(QStringLiteral("lblVersion"));
+        version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(version);
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
     core::FormularEinrichten(this);
 }
