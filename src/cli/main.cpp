@@ -9,6 +9,7 @@
 #include "SicherungBefehle.h"
 
 #include "core/Programmordner.h"
+#include "core/Version.h"
 #include "data/DbFehler.h"
 
 #include <QGuiApplication>
@@ -33,7 +34,8 @@ void hilfeZeigen(const QList<Befehl>& befehle)
     out << "Aufruf: korvella-admin BEFEHL [Optionen]\n\nBefehle:\n";
     for (const Befehl& b : befehle)
         out << "  " << b.aufruf << '\n';
-    out << "\nJeder Befehl versteht --datadir ORDNER (Programmordner).\n";
+    out << "\nJeder Befehl versteht --datadir ORDNER (Programmordner).\n"
+        << QStringLiteral("korvella-admin --version zeigt die Version, korvella-admin hilfe diese Übersicht.\n");
 }
 
 Argumente zerlegen(const Befehl& befehl, const QStringList& roh)
@@ -91,6 +93,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QCoreApplication> app
         = grafisch ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
+    QCoreApplication::setApplicationVersion(korvella::core::Programmversion());
 
     QList<Befehl> befehle = DatenbestandBefehle();
     befehle += ServerBefehle();
@@ -106,6 +109,10 @@ int main(int argc, char* argv[])
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
         hilfeZeigen(befehle);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == u"--version") {
+        QTextStream(stdout) << "korvella-admin " << korvella::core::Programmversion() << '\n';
+        return 0;
     }
     for (const Befehl& b : befehle) {
         if (b.name != args.first())
