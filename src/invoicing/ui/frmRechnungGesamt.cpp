@@ -96,11 +96,11 @@ void frmRechnungGesamt::bauen()
     m_mitglied->setObjectName(QStringLiteral("cmbMitglied"));
     m_mitglied->setToolTip(QStringLiteral("Das Mitglied, dessen Rechnungen ausgewertet werden (leer: alle)"));
     m_mitglied->setMinimumWidth(180);
-    kopf->addWidget(lblJahr, 0, 0);
+    kopf->addWidget(lblJahr, 0, 0, Qt::AlignBottom);
     kopf->addWidget(m_jahr, 1, 0);
-    kopf->addWidget(new QLabel(QStringLiteral("Mitarbeiter"), this), 0, 1);
+    kopf->addWidget(new QLabel(QStringLiteral("Mitarbeiter"), this), 0, 1, Qt::AlignBottom);
     kopf->addWidget(m_mitarbeiter, 1, 1);
-    kopf->addWidget(new QLabel(QStringLiteral("Mitglieder"), this), 0, 2);
+    kopf->addWidget(new QLabel(QStringLiteral("Mitglieder"), this), 0, 2, Qt::AlignBottom);
     kopf->addWidget(m_mitglied, 1, 2);
 
     auto* sortiert = new QGroupBox(QStringLiteral("Sortiert:"), this);

@@ -146,7 +146,7 @@ void frmRechnungsberichtNachdruck::bauen()
         QStringLiteral("Brutto"), QStringLiteral("Netto"), QStringLiteral("Gedruckt"), QStringLiteral("Gebucht"),
         QStringLiteral("Buchungsdatum"), QStringLiteral("Gutschrift"), QStringLiteral("Status"),
         QStringLiteral("Kalender"), QStringLiteral("Kalendername")});
-    const int breiten[Spaltenzahl] = {80, 90, 160, 95, 85, 85, 85, 65, 65, 105, 70, 55, 65, 120};
+    const int breiten[Spaltenzahl] = {100, 100, 160, 115, 85, 85, 85, 70, 70, 110, 80, 55, 70, 120};
     for (int i = 0; i < Spaltenzahl; ++i)
         m_tabelle->setColumnWidth(i, breiten[i]);
     for (int i : {int(SpBrutto), int(SpNetto)})

@@ -209,8 +209,8 @@ void TestFrmRechnungGesamt::mitgliedWaehlen()
     QCOMPARE(mitglied->currentText(), QString());
     QCOMPARE(mitglied->count(), 2);
     waehlen(mitglied, mitglied->wertSuchen(QStringLiteral("8")));
-    QCOMPARE(zeilen(f, QStringLiteral("lvTable")),
-        QList<QStringList>{{"Januar", "1,50", "150,00 €", "178,50 €", "28,50 €"}});
+    const QList<QStringList> achtImJanuar{{"Januar", "1,50", "150,00 €", "178,50 €", "28,50 €"}};
+    QCOMPARE(zeilen(f, QStringLiteral("lvTable")), achtImJanuar);
     // An emptied field means all members again.
     mitglied->lineEdit()->clear();
     Q_EMIT mitglied->lineEdit()->editingFinished();
@@ -219,8 +219,8 @@ void TestFrmRechnungGesamt::mitgliedWaehlen()
     auto* jahr = kind<QComboBox>(f, QStringLiteral("cmbJahr"));
     waehlen(jahr, jahr->findText(QStringLiteral("2015")));
     QVERIFY(zeilen(f, QStringLiteral("lvTable")).isEmpty());
-    QCOMPARE(zeilen(f, QStringLiteral("lvTableGesamt")),
-        QList<QStringList>{{"Jahres-Billanz:", "0,00", "0,00 €", "0,00 €", "0,00 €"}});
+    const QList<QStringList> leer{{"Jahres-Billanz:", "0,00", "0,00 €", "0,00 €", "0,00 €"}};
+    QCOMPARE(zeilen(f, QStringLiteral("lvTableGesamt")), leer);
 }
 
 void TestFrmRechnungGesamt::nurEigeneStatistik_data()

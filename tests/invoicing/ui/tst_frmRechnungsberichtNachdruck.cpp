@@ -19,6 +19,7 @@
 
 #include <libical/ical.h>
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,6 +94,16 @@ void auswaehlen(QWidget* w, int nr)
     tabelle(w)->clearSelection();
     tabelle(w)->setCurrentItem(z);
     z->setSelected(true);
+}
+
+// A double click as the system delivers it: press, release, double click, release.
+void doppelklick(QTreeWidget* t, const QPoint& punkt)
+{
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, punkt);
+    const QPointF global = t->viewport()->mapToGlobal(QPointF(punkt));
+    QMouseEvent doppelt(QEvent::MouseButtonDblClick, QPointF(punkt), global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(t->viewport(), &doppelt);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, punkt);
 }
 
 QStringList nummern(QWidget* w)
@@ -387,7 +399,7 @@ void TestFrmRechnungsberichtNachdruck::buchenMitDatumswahl()
 
     // Double-clicking a row lays the picker over its "Buchungsdatum" cell.
     QRect reihe = t->visualItemRect(rechnungZeile(f, 1));
-    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, reihe.center());
+    doppelklick(t, reihe.center());
     QVERIFY(datum->isVisible());
     const int links = t->header()->sectionViewportPosition(frmRechnungsberichtNachdruck::SpBuchungsdatum);
     QCOMPARE(datum->geometry().left(), links);
@@ -399,7 +411,7 @@ void TestFrmRechnungsberichtNachdruck::buchenMitDatumswahl()
     QVERIFY(!datum->isVisible());
 
     // Picking a date asks, and No books nothing; the picker is hidden either way.
-    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, reihe.center());
+    doppelklick(t, reihe.center());
     datum->setDate(QDate(2016, 2, 12));
     meldungen.antwortenMit(QMessageBox::No);
     QTest::keyClick(datum, Qt::Key_Return);
@@ -408,7 +420,7 @@ void TestFrmRechnungsberichtNachdruck::buchenMitDatumswahl()
     QCOMPARE(zahl(Status, 1), 10);
 
     // A date clicked in the calendar books the invoice with that date.
-    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, reihe.center());
+    doppelklick(t, reihe.center());
     meldungen.antwortenMit(QMessageBox::Yes);
     Q_EMIT datum->calendarWidget()->clicked(QDate(2016, 2, 15));
     QTRY_COMPARE(zahl(Status, 1), 60);
@@ -435,7 +447,7 @@ void TestFrmRechnungsberichtNachdruck::nachdruckMitKopievermerk()
     QCOMPARE(m_berichte->dokumente.size(), size_t(2));
     QVERIFY(!m_berichte->dokumente[0]->texte(0).contains(QStringLiteral("KOPIE")));
     QVERIFY(m_berichte->dokumente[1]->texte(0).contains(QStringLiteral("KOPIE")));
-    QVERIFY(m_berichte->dokumente[1]->texte(0).contains(QStringLiteral("Kunde 1")));
+    QVERIFY(m_berichte->dokumente[1]->texte(0).join(u'|').contains(QStringLiteral("Kunde 1")));
     QCOMPARE(zahl(Status, 1), 10);
 
     // Printing reprints the invoice and marks it status 20, printed.
@@ -587,7 +599,8 @@ void TestFrmRechnungsberichtNachdruck::imHauptfenster()
         if (!editor)
             return -1;
         kind<QPushButton>(editor, QStringLiteral("cmdNav(3)"))->click();
-        const bool gesperrt = !kind<QPushButton>(editor, QStringLiteral("cmdnew"))->isEnabled();
+        // Locked means switched off itself, whatever its page shows.
+        const bool gesperrt = kind<QPushButton>(editor, QStringLiteral("cmdnew"))->testAttribute(Qt::WA_ForceDisabled);
         editor->parentWidget()->close();
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
