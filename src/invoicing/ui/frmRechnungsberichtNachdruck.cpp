@@ -377,6 +377,8 @@ void frmRechnungsberichtNachdruck::buchungsdatumZeigen(QTreeWidgetItem* zeile)
         return;
     const UebersichtZeile& z = m_zeilen[i];
     m_buchungsNummer = z.nummer;
+    // The cell may lie beyond the visible columns.
+    m_tabelle->scrollTo(m_tabelle->model()->index(m_tabelle->indexOfTopLevelItem(zeile), SpBuchungsdatum));
     const QRect reihe = m_tabelle->visualItemRect(zeile);
     const QHeaderView* kopf = m_tabelle->header();
     m_datum->setGeometry(kopf->sectionViewportPosition(SpBuchungsdatum), reihe.top(),

@@ -404,8 +404,11 @@ void TestFrmRechnungsberichtNachdruck::buchenMitDatumswahl()
     const int links = t->header()->sectionViewportPosition(frmRechnungsberichtNachdruck::SpBuchungsdatum);
     QCOMPARE(datum->geometry().left(), links);
     QCOMPARE(datum->geometry().top(), reihe.top());
+    QVERIFY(t->viewport()->rect().contains(datum->geometry().center()));
     QCOMPARE(datum->width(), t->header()->sectionSize(frmRechnungsberichtNachdruck::SpBuchungsdatum));
     QCOMPARE(datum->date(), Heute);
+    if (const QString bilder = qEnvironmentVariable("KORVELLA_BILDER"); !bilder.isEmpty())
+        f->grab().save(QDir(bilder).filePath(QStringLiteral("frmRechnungsberichtNachdruck_sevM.png")));
     // A single click on the list hides it.
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, reihe.center());
     QVERIFY(!datum->isVisible());
