@@ -11,6 +11,8 @@
 #include "admin/ui/frmUpdate.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
 #include "invoicing/ui/frmRechnung.h"
+#include "invoicing/ui/frmRechnungGesamt.h"
+#include "invoicing/ui/frmRechnungsberichtNachdruck.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
@@ -201,6 +203,25 @@ void StandardfensterEintragen(Fensterregister& r)
              return new invoicing::frmRechnung({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
          },
             aufrufMitModus<invoicing::frmRechnung>});
+    r.eintragen(QStringLiteral("frmRechnungsberichtNachdruck"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new invoicing::frmRechnungsberichtNachdruck(
+                 {u.quelle, u.anmeldung.Anwender, scheduling::KalenderOrdner(u.ordner),
+                     core::Installationseinstellungen(u.ordner).terminOrt(), berichte});
+         },
+            aufrufMitModus<invoicing::frmRechnungsberichtNachdruck>});
+    r.eintragen(QStringLiteral("frmRechnungGesamt"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new invoicing::frmRechnungGesamt(
+                 {u.quelle, u.anmeldung.Anwender, u.anmeldung.AdminRechte, berichte});
+         },
+            aufrufMitModus<invoicing::frmRechnungGesamt>});
 
     r.eintragen(QStringLiteral("frmDokumentenmanagement"),
         einfach<scheduling::frmDokumentenmanagement>(FesterRahmen, [](Programmumgebung& u) {
