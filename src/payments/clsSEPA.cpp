@@ -2,6 +2,8 @@
 
 #include "SepaPruefung.h"
 
+#include <stdexcept>
+
 namespace korvella::payments {
 namespace {
 
@@ -147,9 +149,55 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
 {
     QByteArray& z = m_fragmente[eigenschaft];
     z.resize(0);
+    Anfuegen(z, eigenschaft, wert, tiefe);
+}
+
+void clsSEPA::AnfuegenAscii(QByteArray& z, Eigenschaft eigenschaft, QByteArrayView wert, int tiefe)
+{
+    const auto blattAscii = [&z, &wert](int t, QByteArrayView name, QByteArrayView attribut = {}) {
+        einruecken(z, t);
+        z += '<';
+        z += name;
+        if (!attribut.isEmpty()) {
+            z += ' ';
+            z += attribut;
+        }
+        z += '>';
+        z += wert;
+        z += "</";
+        z += name;
+        z += '>';
+        z += Zeilenende;
+    };
+    switch (eigenschaft) {
+    case PmtId:
+        auf(z, tiefe, "PmtId");
+        blattAscii(tiefe + 1, "EndToEndId");
+        zu(z, tiefe, "PmtId");
+        break;
+    case InstdAmt:
+        blattAscii(tiefe, "InstdAmt", "Ccy=\"EUR\"");
+        break;
+    case DtOfSgntr:
+        blattAscii(tiefe, "DtOfSgntr");
+        break;
+    case AmdmntInd:
+        blattAscii(tiefe, "AmdmntInd");
+        break;
+    case MndtId:
+        blattAscii(tiefe, "MndtId");
+        break;
+    default:
+        // Elements with inner structure or free text take the checked path.
+        throw std::logic_error("clsSEPA::AnfuegenAscii: kein einfaches Element");
+    }
+}
+
+void clsSEPA::Anfuegen(QByteArray& z, Eigenschaft eigenschaft, const QString& wert, int tiefe) const
+{
     switch (eigenschaft) {
     case DokumentSchema:
-        z = wert.toUtf8();
+        z += wert.toUtf8();
         z += Zeilenende;
         break;
     case MsgID:
@@ -169,9 +217,8 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
     case Dbtr: {
         // The parties of these messages carry their name only.
         const QByteArrayView name = eigenschaft == InitgPty ? "InitgPty" : (eigenschaft == Cdtr ? "Cdtr" : "Dbtr");
-        Setzen(Nm, wert, tiefe + 1);
         auf(z, tiefe, name);
-        z += m_fragmente[Nm];
+        Anfuegen(z, Nm, wert, tiefe + 1);
         zu(z, tiefe, name);
         break;
     }
@@ -213,9 +260,8 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
     case CdtrAgt:
     case DbtrAgt: {
         const QByteArrayView name = eigenschaft == CdtrAgt ? "CdtrAgt" : "DbtrAgt";
-        Setzen(FinInstnId, wert, tiefe + 1);
         auf(z, tiefe, name);
-        z += m_fragmente[FinInstnId];
+        Anfuegen(z, FinInstnId, wert, tiefe + 1);
         zu(z, tiefe, name);
         break;
     }
