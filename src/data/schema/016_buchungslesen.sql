@@ -1,2 +1,0 @@
--- No change of the layout: the booking of a run (qryprmMitgliederDTA) finds the staged run rows
--- by the index on Aktiv and Art. Stored-query texts are written again with every step.
