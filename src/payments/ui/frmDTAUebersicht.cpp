@@ -142,18 +142,10 @@ frmDTAUebersicht::frmDTAUebersicht(const DtaUebersichtUmgebung& umgebung, QWidge
     r->addWidget(m_liste, 1);
     r->addWidget(m_summe);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(core::FunktionHinweis);
-    m_funktion->setMinimumWidth(320);
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setAutoDefault(false);
-    m_ausfuehren->setMinimumWidth(110);
     auto* funktionen = new QHBoxLayout;
-    funktionen->addWidget(m_funktion);
-    funktionen->addWidget(m_ausfuehren);
-    funktionen->addStretch(1);
+    const core::Funktionsleiste leiste = core::FunktionszeileErstellen(this, funktionen, 320);
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(auswahl);
