@@ -212,6 +212,10 @@ void frmDTAUebersicht::DatenAnzeigen()
                     QString::number(l.dtaIndex), l.monat, l.bankname, l.sha256});
             for (int i : {int(SpAnzahl), int(SpSumme), int(SpIndex), int(SpMonat)})
                 z->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+            // The archived DDMMYYYY would sort as a number; it sorts as the date it is.
+            const QDate ausfuehrung = QDate::fromString(l.ausfuehrungsdatum.trimmed(), QStringLiteral("ddMMyyyy"));
+            if (ausfuehrung.isValid())
+                z->setData(SpAusfuehrung, core::SortierTextRolle, ausfuehrung.toString(QStringLiteral("dd.MM.yyyy")));
             if (l.summe)
                 gesamt += *l.summe;
         });

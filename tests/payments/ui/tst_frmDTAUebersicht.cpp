@@ -74,6 +74,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void listenUndSummen();
+    void ausfuehrungsdatumNachDatum();
     void verbandOhneLaeufe();
     void alleVerbaende();
     void berichte_data();
@@ -209,6 +210,39 @@ void TestFrmDTAUebersicht::listenUndSummen()
     Q_EMIT l->header()->sectionClicked(frmDTAUebersicht::SpSumme);
     QCOMPARE(l->topLevelItem(0)->text(frmDTAUebersicht::SpIndex), QStringLiteral("7"));
     test::bildSpeichern(f, QStringLiteral("frmDTAUebersicht"));
+    QCOMPARE(meldungen.anzahl(), 0);
+}
+
+void TestFrmDTAUebersicht::ausfuehrungsdatumNachDatum()
+{
+    // Run 9 is carried out on 01.12.2019: as a number (1122019) it would come before the
+    // March and June runs, as a date it comes last.
+    data::Verbindung v = m_db->verbindung();
+    archivAnlegen(v, 9, Firma, QDate(2019, 11, 26), QVariant(1), QStringLiteral("0000000000500"),
+        QStringLiteral("Sparkasse"), QStringLiteral("ID-191126-500"));
+    test::MeldungsProtokoll meldungen;
+    frmDTAUebersicht* f = fenster();
+    waehlen(f, "cmbFirma", QStringLiteral("Bürgerverein Nordstadt e.V."));
+    waehlen(f, "cmbJahr", QStringLiteral("2019"));
+    QTreeWidget* l = liste(f);
+    const auto laeufe = [l] {
+        QStringList n;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            n << l->topLevelItem(i)->text(frmDTAUebersicht::SpIndex);
+        return n;
+    };
+    const auto daten = [l] {
+        QStringList n;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            n << l->topLevelItem(i)->text(frmDTAUebersicht::SpAusfuehrung);
+        return n;
+    };
+    Q_EMIT l->header()->sectionClicked(frmDTAUebersicht::SpAusfuehrung);
+    QCOMPARE(laeufe(), (QStringList{"7", "8", "9"}));
+    // The texts stay as archived.
+    QCOMPARE(daten(), (QStringList{"05032019", "08062019", "01122019"}));
+    Q_EMIT l->header()->sectionClicked(frmDTAUebersicht::SpAusfuehrung);
+    QCOMPARE(laeufe(), (QStringList{"9", "8", "7"}));
     QCOMPARE(meldungen.anzahl(), 0);
 }
 
