@@ -303,7 +303,7 @@ void TestFrmDTAUebersicht::berichte()
     waehlen(f, "cmbJahr", QStringLiteral("2019"));
     laufWaehlen(f, Lauf);
     const int pdfVorher = int(QDir(m_druck.path()).entryList({QStringLiteral("*.pdf")}).size());
-    ::funktion(f, funktion);
+    test::funktionAusfuehren(f, funktion);
     QCOMPARE(meldungen.anzahl(), 0);
     QVERIFY2(m_vorschauen->meldungen.isEmpty(), qPrintable(m_vorschauen->meldungen.join(u'\n')));
     const int pdf = int(QDir(m_druck.path()).entryList({QStringLiteral("*.pdf")}).size()) - pdfVorher;
