@@ -116,6 +116,9 @@ Programmstart::Ergebnis Programmstart::starten()
     Kennwortspeicher& speicher = m_optionen.kennwortspeicher ? *m_optionen.kennwortspeicher : schluesselbund;
     speicher.vorbereiten();
 
+    // The database's key derivation takes about as long as the splash; it runs beside it.
+    VerbindungVorbereiten verbindung(u.quelle);
+
     StartschrittMelden("Hauptfenster anlegen");
     m_hauptfenster = std::make_unique<frmMDI>(u);
     m_hauptfenster->laden(m_optionen.mitSplash);
@@ -123,6 +126,7 @@ Programmstart::Ergebnis Programmstart::starten()
     m_hauptfenster->HintergrundZeigen();
     StartschrittMelden("Hauptfenster gezeigt");
 
+    verbindung.abwarten();
     if (QString ursache; !VerbindungPruefen(u.quelle, ursache)) {
         core::Meldung::information(m_hauptfenster.get(), VerbindungFehltMeldungMit(ursache));
         m_optionen.verknuepfungOeffnen(*m_hauptfenster, true);
