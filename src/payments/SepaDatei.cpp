@@ -14,8 +14,12 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace korvella::payments {
 namespace {
@@ -127,10 +131,17 @@ public:
             leeren();
     }
 
-    // The transactions, as the spill file holds them.
-    void kopieren(QIODevice& quelle)
+    // The transactions, as the spill file holds them. A file that is not archived is copied by
+    // the kernel: its bytes never pass through this process.
+    void kopieren(QFileDevice& quelle)
     {
         leeren();
+        if (!quelle.flush())
+            throw std::runtime_error(QStringLiteral("Die Zwischendatei kann nicht gelesen werden: %1")
+                                         .arg(quelle.errorString())
+                                         .toStdString());
+        if (!m_mitschneiden && imKernKopieren(quelle))
+            return;
         if (!quelle.seek(0))
             throw std::runtime_error(QStringLiteral("Die Zwischendatei kann nicht gelesen werden: %1")
                                          .arg(quelle.errorString())
@@ -173,6 +184,39 @@ public:
     }
 
 private:
+    // False, with nothing written, where the file system cannot copy between the two files;
+    // the caller then copies through a buffer.
+    bool imKernKopieren(QFileDevice& quelle)
+    {
+        if (!m_datei.flush())
+            fehler();
+        const int von = quelle.handle();
+        const int nach = m_datei.handle();
+        if (von < 0 || nach < 0)
+            return false;
+        const qint64 groesse = quelle.size();
+        loff_t gelesen = 0;
+        while (gelesen < groesse) {
+            const ssize_t n = ::copy_file_range(von, &gelesen, nach, nullptr, static_cast<size_t>(groesse - gelesen), 0);
+            if (n > 0)
+                continue;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && gelesen == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+                return false;
+            const QString grund = n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                        : QStringLiteral("Die Zwischendatei ist kürzer als erwartet.");
+            m_datei.cancelWriting();
+            throw std::runtime_error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                                         .arg(m_datei.fileName(), grund)
+                                         .toStdString());
+        }
+        // The descriptor has moved on by the copied bytes; Qt's position follows it.
+        if (!m_datei.seek(m_datei.pos() + gelesen))
+            fehler();
+        return true;
+    }
+
     void leeren()
     {
         if (m_puffer.isEmpty())
@@ -399,7 +443,7 @@ public:
     }
     bool verworfen() const { return m_verworfen; }
 
-    QIODevice& datei() { return m_datei; }
+    QFileDevice& datei() { return m_datei; }
 
 private:
     QTemporaryFile m_datei;
