@@ -35,14 +35,4 @@ struct Befehl {
     std::function<int(const Argumente&)> ausfuehren;
 };
 
-// Each file of src/cli contributes its subcommands through one of these functions.
-QList<Befehl> DatenbestandBefehle(); // init, query, execute, tables
-QList<Befehl> ServerBefehle(); // server-init, link, migrate
-QList<Befehl> KennwortBefehle(); // kennwort-aendern
-
-// A password never comes from the command line (every local account sees it in the process
-// list): the first line of the file named, "-" for standard input. Throws Abbruch when it cannot
-// be read or is empty.
-QString KennwortLesen(const QString& datei);
-
 } // namespace korvella::cli

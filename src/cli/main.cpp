@@ -1,18 +1,15 @@
 // korvella-admin: headless administration of a Korvella data root.
 
 #include "Argumente.h"
-#include "BerichtBefehle.h"
-#include "BriefBefehle.h"
-#include "CsvBefehle.h"
 #include "IbanBefehle.h"
 #include "SepaBefehle.h"
-#include "SicherungBefehle.h"
+#include "Werkzeugbibliothek.h"
 
 #include "core/Programmordner.h"
 #include "core/Version.h"
 #include "data/DbFehler.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -77,42 +74,34 @@ void meldungFiltern(QtMsgType typ, const QMessageLogContext& kontext, const QStr
     qt_message_output(typ, kontext, text);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Every command in the order of the help; the tool library is loaded only for the others.
+QList<Befehl> befehleSammeln(bool mitWerkzeugen)
 {
-    // Databases, settings and letters written from here on are the account's alone.
-    korvella::core::PrivateDateirechteSetzen();
-    qInstallMessageHandler(meldungFiltern);
-    // Reports, letters and the user manual need fonts and therefore a GUI application (offscreen:
-    // the tool never opens a window); every other command stays a plain console program.
-    const bool grafisch = argc > 1
-        && (qstrcmp(argv[1], "bericht") == 0 || qstrcmp(argv[1], "brief") == 0 || qstrcmp(argv[1], "init") == 0);
-    if (grafisch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app
-        = grafisch ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
-    QCoreApplication::setApplicationVersion(korvella::core::Programmversion());
-
-    QList<Befehl> befehle = DatenbestandBefehle();
-    befehle += ServerBefehle();
-    befehle += BerichtBefehle();
+    Werkzeugbefehle werkzeuge;
+    if (mitWerkzeugen)
+        WerkzeugeLaden().befehle(werkzeuge);
+    QList<Befehl> befehle = werkzeuge.vorne;
     befehle += SepaBefehle();
     befehle += IbanBefehle();
-    befehle += BriefBefehle();
-    befehle += KennwortBefehle();
-    befehle += CsvBefehle();
-    befehle += SicherungBefehle();
+    befehle += werkzeuge.hinten;
+    return befehle;
+}
 
+bool eigenerBefehl(const char* name)
+{
+    for (const char* b : {"sepa-erneut", "beitragslauf", "iban"}) {
+        if (qstrcmp(name, b) == 0)
+            return true;
+    }
+    return false;
+}
+
+int ausfuehren(const QList<Befehl>& befehle)
+{
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
         hilfeZeigen(befehle);
         return args.isEmpty() ? 2 : 0;
-    }
-    if (args.first() == u"--version") {
-        QTextStream(stdout) << "korvella-admin " << korvella::core::Programmversion() << '\n';
-        return 0;
     }
     for (const Befehl& b : befehle) {
         if (b.name != args.first())
@@ -137,4 +126,34 @@ int main(int argc, char* argv[])
         << QStringLiteral("Unbekannter Befehl: %1 (korvella-admin hilfe zeigt alle Befehle)").arg(args.first())
         << Qt::endl;
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Databases, settings and letters written from here on are the account's alone.
+    korvella::core::PrivateDateirechteSetzen();
+    qInstallMessageHandler(meldungFiltern);
+    const bool eigener = argc > 1 && (eigenerBefehl(argv[1]) || qstrcmp(argv[1], "--version") == 0);
+    // Reports, letters and the user manual need fonts and therefore a GUI application (offscreen:
+    // the tool never opens a window); every other command stays a plain console program.
+    const bool grafisch = argc > 1
+        && (qstrcmp(argv[1], "bericht") == 0 || qstrcmp(argv[1], "brief") == 0 || qstrcmp(argv[1], "init") == 0);
+    if (grafisch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    try {
+        const std::unique_ptr<QCoreApplication> app(
+            grafisch ? WerkzeugeLaden().grafischeAnwendung(argc, argv) : new QCoreApplication(argc, argv));
+        QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
+        QCoreApplication::setApplicationVersion(korvella::core::Programmversion());
+        if (argc > 1 && qstrcmp(argv[1], "--version") == 0) {
+            QTextStream(stdout) << "korvella-admin " << korvella::core::Programmversion() << '\n';
+            return 0;
+        }
+        return ausfuehren(befehleSammeln(!eigener));
+    } catch (const Abbruch& e) {
+        fehlerAusgabe() << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
 }

@@ -197,7 +197,8 @@ private:
         const qint64 groesse = quelle.size();
         loff_t gelesen = 0;
         while (gelesen < groesse) {
-            const ssize_t n = ::copy_file_range(von, &gelesen, nach, nullptr, static_cast<size_t>(groesse - gelesen), 0);
+            const ssize_t n
+                = ::copy_file_range(von, &gelesen, nach, nullptr, static_cast<size_t>(groesse - gelesen), 0);
             if (n > 0)
                 continue;
             if (n < 0 && errno == EINTR)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Argumente.h"
+#include "cli/Argumente.h"
 
 namespace korvella::cli {
 

@@ -1,6 +1,6 @@
 // Passwords for the tool's commands, read from a file or standard input.
 
-#include "Argumente.h"
+#include "Werkzeuge.h"
 
 #include <QFile>
 

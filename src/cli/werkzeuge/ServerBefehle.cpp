@@ -1,6 +1,6 @@
 // server-init, link and migrate: put a data set on the shared server and point an installation at it.
 
-#include "Argumente.h"
+#include "Werkzeuge.h"
 
 #include "admin/Datenverknuepfung.h"
 #include "admin/ServerAdresse.h"

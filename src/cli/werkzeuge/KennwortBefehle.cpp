@@ -1,6 +1,6 @@
 // kennwort-aendern: a new password for the installation's database file.
 
-#include "Argumente.h"
+#include "Werkzeuge.h"
 
 #include "admin/Datenbankschluessel.h"
 

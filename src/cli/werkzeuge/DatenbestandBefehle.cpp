@@ -1,6 +1,6 @@
 // init, query and tables: create a data root and look into its database.
 
-#include "Argumente.h"
+#include "Werkzeuge.h"
 
 #include "admin/Datenbestand.h"
 #include "data/DbFehler.h"
