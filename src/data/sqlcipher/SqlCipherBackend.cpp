@@ -3,6 +3,7 @@
 #include "../DbFehler.h"
 #include "../ErgebnisZiel.h"
 #include "../Sicherung.h"
+#include "Schluesselableitung.h"
 #include "SqliteBlob.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -735,9 +736,15 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     }
     sqlite3* db = roh;
     auto v = std::make_unique<SqlCipherVerbindung>(std::move(marke), std::move(halter));
-    const QByteArray schluessel = kennwort.toUtf8();
+    QByteArray schluessel = kennwort.toUtf8();
     if (!schluessel.isEmpty()) {
-        rc = sqlite3_key(db, schluessel.constData(), static_cast<int>(schluessel.size()));
+        // An existing file gets its key derived here, a third of the engine's time for it; a
+        // new file the password, from which the engine makes its salt and key.
+        QByteArray roh = info.exists() ? RohschluesselAbleiten(pfad, schluessel) : QByteArray();
+        const QByteArray& gegeben = roh.isEmpty() ? schluessel : roh;
+        rc = sqlite3_key(db, gegeben.constData(), static_cast<int>(gegeben.size()));
+        SchluesselLoeschen(roh);
+        SchluesselLoeschen(schluessel);
         // Without the key the file would be read (or, when new, written) unencrypted.
         if (rc != SQLITE_OK)
             throw DbFehler(fehlernr::KeinZugriff, QStringLiteral("Der Datenbankschlüssel kann nicht gesetzt werden."),
