@@ -1,8 +1,10 @@
 // The web window offscreen: the address it builds and opens, the stored addresses per user and the
 // refusal of other schemes (its opening by the record windows is a test of the window opener).
-// Nothing here waits for a page: the map host points at a closed local port.
+// The map host points at a closed local port; one test serves a page from a local server and waits
+// for the browser program, which shows it in a process of its own.
 
 #include "scheduling/Webverlauf.h"
+#include "scheduling/ui/Browserfenster.h"
 #include "scheduling/ui/frmMap.h"
 #include "support/TestDatenbank.h"
 #include "support/ui/MeldungsProtokoll.h"
@@ -11,9 +13,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
+
+#include <signal.h>
 
 using namespace korvella;
 
@@ -52,10 +57,38 @@ QStringList gespeichert(const test::TestDatenbank& db)
     return scheduling::WebverlaufLesen(v, Erika);
 }
 
+scheduling::Browserfenster* browser(QWidget* f)
+{
+    return f->findChild<scheduling::Browserfenster*>(QStringLiteral("brwWebBrowser"));
+}
+
 QUrl geoeffnet(QWidget* f)
 {
-    return f->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->url();
+    return browser(f)->adresse();
 }
+
+// Answers every request with one small page.
+class Seitenserver : public QTcpServer {
+public:
+    explicit Seitenserver(const QByteArray& titel)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this, titel] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [s, titel] {
+                    s->readAll();
+                    const QByteArray seite = "<html><head><meta charset=\"utf-8\"><title>" + titel
+                        + "</title></head><body>Plan</body></html>";
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                             "Content-Length: "
+                        + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString adresse() const { return QStringLiteral("http://127.0.0.1:%1/plan").arg(serverPort()); }
+};
 
 } // namespace
 
@@ -69,6 +102,8 @@ private Q_SLOTS:
     void verlaufRegeln();
     void verlaufLoeschenAbgelehnt();
     void andereSchemataAbgelehnt();
+    void seiteImEigenenProzess();
+    void browserFehlt();
 };
 
 void TestFrmMap::aufrufBautKartenadresse_data()
@@ -225,12 +260,61 @@ void TestFrmMap::andereSchemataAbgelehnt()
     QVERIFY(!g.isVisible());
 }
 
+// The page comes from the browser program: its title reaches the window's caption, and closing the
+// window ends the program.
+void TestFrmMap::seiteImEigenenProzess()
+{
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    Seitenserver server("Ortsplan Musterstadt");
+    qint64 pid = 0;
+    {
+        scheduling::frmMap f(umgebung(db));
+        QString a = server.adresse();
+        f.Aufruf(a, 1);
+        QCOMPARE(a, server.adresse());
+        QVERIFY(browser(&f)->laeuft());
+        pid = browser(&f)->prozessnummer();
+        QVERIFY(pid > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(browser(&f)->titel(), QStringLiteral("Ortsplan Musterstadt"), 120000);
+        QVERIFY2(f.windowTitle().endsWith(QStringLiteral("Ortsplan Musterstadt")), qPrintable(f.windowTitle()));
+    }
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
+    QCOMPARE(meldungen.anzahl(), 0);
+}
+
+// Without the browser program the window says so once, and the log names the program.
+void TestFrmMap::browserFehlt()
+{
+    const QByteArray vorher = qgetenv("KORVELLA_BROWSER");
+    qputenv("KORVELLA_BROWSER", "/nicht/vorhanden/korvella-browser");
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    {
+        scheduling::frmMap f(umgebung(db));
+        QString a = QStringLiteral("12345 Musterstadt");
+        f.Aufruf(a, 0);
+        QTRY_COMPARE(meldungen.anzahl(), 1);
+        QCOMPARE(meldungen.letzterText(),
+            QStringLiteral(
+                "Der Webbrowser konnte nicht gestartet werden. Bitte prüfen Sie die Installation des Programms."));
+        eintippen(&f, QStringLiteral("https://example.org/"));
+        QTest::qWait(200);
+        QCOMPARE(meldungen.anzahl(), 1);
+    }
+    qputenv("KORVELLA_BROWSER", vorher);
+    const data::Ergebnis log = db.verbindung().Abfragen(
+        QStringLiteral("SELECT Beschreibung, Funktionsname, Anwender FROM Logbuch ORDER BY LogbuchID"));
+    QVERIFY(!log.zeilen.empty());
+    QCOMPARE(log.zeilen[0][0].alsText(), QStringLiteral("Webbrowser starten"));
+    QCOMPARE(log.zeilen[0][2].alsText(), Erika);
+}
+
 int main(int argc, char* argv[])
 {
-    // Tests run without the browser sandbox (containers and root often forbid it) and without GPU.
+    // The browser program inherits these: no sandbox (containers and root often forbid it), no GPU.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestFrmMap t;
     return QTest::qExec(&t, argc, argv);

@@ -1,0 +1,163 @@
+#include "Browserfenster.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace korvella::scheduling {
+Browserfenster::Browserfenster(QWidget* eltern)
+    : QWidget(eltern)
+{
+    setMinimumSize(200, 150);
+    auto* rahmen = new QVBoxLayout(this);
+    rahmen->setContentsMargins(0, 0, 0, 0);
+    m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(&m_prozess, &QProcess::readyReadStandardOutput, this, &Browserfenster::lesen);
+    connect(&m_prozess, &QProcess::started, this, [this] {
+        const QStringList befehle = std::exchange(m_warteschlange, {});
+        for (const QString& b : befehle)
+            senden(b);
+        senden(QStringLiteral("groesse %1 %2").arg(width()).arg(height()));
+    });
+    connect(&m_prozess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError fehler) {
+        if (fehler == QProcess::FailedToStart)
+            gescheitert();
+    });
+}
+
+Browserfenster::~Browserfenster()
+{
+    if (m_prozess.state() == QProcess::NotRunning)
+        return;
+    // The end of its input ends the browser; one that hangs is stopped.
+    m_prozess.disconnect(this);
+    m_prozess.closeWriteChannel();
+    if (!m_prozess.waitForFinished(2000)) {
+        m_prozess.kill();
+        m_prozess.waitForFinished(1000);
+    }
+}
+
+QString Browserfenster::Programm()
+{
+    const QString gesetzt = qEnvironmentVariable("KORVELLA_BROWSER");
+    if (!gesetzt.isEmpty())
+        return gesetzt;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvella-browser"));
+}
+
+void Browserfenster::laden(const QUrl& adresse)
+{
+    m_adresse = adresse;
+    senden(QStringLiteral("laden ") + adresse.toString(QUrl::FullyEncoded));
+}
+
+void Browserfenster::zurueck()
+{
+    senden(QStringLiteral("zurueck"));
+}
+
+void Browserfenster::vor()
+{
+    senden(QStringLiteral("vor"));
+}
+
+void Browserfenster::neuLaden()
+{
+    senden(QStringLiteral("neu"));
+}
+
+void Browserfenster::anhalten()
+{
+    senden(QStringLiteral("halt"));
+}
+
+void Browserfenster::resizeEvent(QResizeEvent* ereignis)
+{
+    QWidget::resizeEvent(ereignis);
+    if (m_prozess.state() == QProcess::Running)
+        senden(QStringLiteral("groesse %1 %2").arg(width()).arg(height()));
+}
+
+void Browserfenster::senden(const QString& befehl)
+{
+    switch (m_prozess.state()) {
+    case QProcess::Running:
+        m_prozess.write(befehl.toUtf8() + '\n');
+        return;
+    case QProcess::Starting:
+        m_warteschlange << befehl;
+        return;
+    case QProcess::NotRunning:
+        // Size and navigation only matter to a page that is shown.
+        if (!befehl.startsWith(QLatin1String("laden ")))
+            return;
+        m_warteschlange << befehl;
+        starten();
+        return;
+    }
+}
+
+void Browserfenster::starten()
+{
+    QStringList argumente;
+    // Only X11 lets one program's window sit inside another's.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        argumente << QStringLiteral("--eingebettet");
+    m_rest.clear();
+    m_prozess.start(Programm(), argumente);
+}
+
+void Browserfenster::lesen()
+{
+    m_rest += m_prozess.readAllStandardOutput();
+    for (qsizetype ende = m_rest.indexOf('\n'); ende >= 0; ende = m_rest.indexOf('\n')) {
+        auswerten(QString::fromUtf8(m_rest.left(ende)));
+        m_rest.remove(0, ende + 1);
+    }
+}
+
+void Browserfenster::auswerten(const QString& zeile)
+{
+    const QString wort = zeile.section(QLatin1Char(' '), 0, 0);
+    const QString rest = zeile.section(QLatin1Char(' '), 1);
+    if (wort == QLatin1String("fenster")) {
+        einbetten(rest.toULongLong());
+    } else if (wort == QLatin1String("beginn")) {
+        Q_EMIT ladenBegonnen();
+    } else if (wort == QLatin1String("ende")) {
+        Q_EMIT ladenBeendet(rest == QLatin1String("1"));
+    } else if (wort == QLatin1String("titel")) {
+        m_titel = rest;
+        Q_EMIT titelGeaendert(m_titel);
+    } else if (wort == QLatin1String("adresse")) {
+        // The engine's own pages (an error page) keep the address that was asked for.
+        const QUrl adresse(rest);
+        if (adresse.scheme() == QLatin1String("https") || adresse.scheme() == QLatin1String("http"))
+            m_adresse = adresse;
+    }
+}
+
+void Browserfenster::einbetten(WId id)
+{
+    if (id == 0 || m_traeger)
+        return;
+    QWindow* fremd = QWindow::fromWinId(id);
+    if (!fremd)
+        return;
+    m_traeger = QWidget::createWindowContainer(fremd, this);
+    m_traeger->setObjectName(QStringLiteral("brwSeite"));
+    layout()->addWidget(m_traeger);
+    m_traeger->show();
+}
+
+void Browserfenster::gescheitert()
+{
+    m_warteschlange.clear();
+    Q_EMIT startGescheitert(Programm() + QStringLiteral(": ") + m_prozess.errorString());
+}
+
+} // namespace korvella::scheduling
