@@ -1,12 +1,13 @@
 // Prepares and times the contribution run on a large data root.
 //
-//   bench_beitragslauf ORDNER [Mitglieder] [Lastschriften] [anlegen]
+//   bench_beitragslauf ORDNER [Mitglieder] [Lastschriften] [anlegen|messen]
 //
 // Builds the data root ORDNER (embedded engine) with one association, its account and
 // `Mitglieder` (default 10 000) members due in January 2027, plus an archived run of
 // `Lastschriften` (default 100 000) debits. Then it times, in this process, a test run and the
 // booked run of all members ticked (staging, archive, file, booking, commit) and reports the
-// process's peak memory; with "anlegen" it only builds the root. The root stays for timing
+// process's peak memory; with "anlegen" it only builds the root, with "messen" it times the runs
+// on a root built before (a copy of it: the booked run changes it). The root stays for timing
 // korvella-admin from process start to file closed, e.g.
 //   /usr/bin/time -v korvella-admin sepa-erneut --datadir ORDNER --run 1 --ordner /tmp --trotzdem
 //   /usr/bin/time -v korvella-admin beitragslauf --datadir ORDNER --firma 1 --jahr 2027 --monat 1
@@ -123,22 +124,27 @@ int main(int argc, char** argv)
     const QString wurzel = QString::fromLocal8Bit(argv[1]);
     const int mitglieder = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     const int lastschriften = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 100000;
-    const bool nurAnlegen = argc > 4 && QString::fromLocal8Bit(argv[4]) == u"anlegen";
+    const QString modus = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const bool nurAnlegen = modus == u"anlegen";
+    const bool nurMessen = modus == u"messen";
     try {
         const core::Programmordner ordner(wurzel);
         QElapsedTimer uhr;
         uhr.start();
-        admin::DatenbestandAnlegen(ordner, admin::InitOptionen{});
+        if (!nurMessen)
+            admin::DatenbestandAnlegen(ordner, admin::InitOptionen{});
         const data::Datenquelle quelle = core::Installationseinstellungen(ordner).datenquelle();
-        data::Verbindung v(quelle);
-        stammdatenAnlegen(v, mitglieder);
-        const qint64 lauf = laufAnlegen(v, quelle, lastschriften);
-        ausgeben(QStringLiteral("Datenbestand %1: %2 Mitglieder, Lauf %3 mit %4 Lastschriften, angelegt in %5 s")
-                     .arg(wurzel)
-                     .arg(mitglieder)
-                     .arg(lauf)
-                     .arg(lastschriften)
-                     .arg(static_cast<double>(uhr.elapsed()) / 1000, 0, 'f', 1));
+        if (!nurMessen) {
+            data::Verbindung v(quelle);
+            stammdatenAnlegen(v, mitglieder);
+            const qint64 lauf = laufAnlegen(v, quelle, lastschriften);
+            ausgeben(QStringLiteral("Datenbestand %1: %2 Mitglieder, Lauf %3 mit %4 Lastschriften, angelegt in %5 s")
+                         .arg(wurzel)
+                         .arg(mitglieder)
+                         .arg(lauf)
+                         .arg(lastschriften)
+                         .arg(static_cast<double>(uhr.elapsed()) / 1000, 0, 'f', 1));
+        }
         if (nurAnlegen)
             return 0;
 

@@ -3,6 +3,7 @@
 #include "Bankleitzahlen.h"
 #include "core/Kennwort.h"
 #include "core/Ordnersperre.h"
+#include "core/Ressourcenorte.h"
 #include "data/DbFehler.h"
 #include "data/Schema.h"
 
@@ -26,7 +27,7 @@ const QString Systemanwender = QStringLiteral("Administrator");
 // The default letter templates; templates the office has already adapted stay as they are.
 void VorlagenKopieren(const core::Programmordner& ordner)
 {
-    const QDir mitgeliefert(QStringLiteral(":/schriftverkehr"));
+    const QDir mitgeliefert(core::MitgelieferterOrdner(QStringLiteral("schriftverkehr")));
     for (const QString& name : mitgeliefert.entryList(QDir::Files)) {
         const QString ziel = QDir(ordner.schriftverkehrOrdner()).filePath(name);
         if (QFile::exists(ziel))

@@ -1,6 +1,7 @@
 // The Korvella desktop program.
 
 #include "core/Programmordner.h"
+#include "core/Version.h"
 #include "shell/ui/Programmstart.h"
 
 #include <QApplication>
@@ -31,10 +32,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvella"));
     QApplication::setApplicationName(QStringLiteral("Korvella"));
+    QApplication::setApplicationVersion(core::Programmversion());
+    // Lets the desktop match the windows with the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.korvella.Korvella"));
     deutscheOberflaeche(app);
 
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption datadir(
         QStringLiteral("datadir"), QStringLiteral("Programmordner"), QStringLiteral("ORDNER"));
     parser.addOption(datadir);

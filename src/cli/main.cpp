@@ -6,8 +6,10 @@
 #include "CsvBefehle.h"
 #include "IbanBefehle.h"
 #include "SepaBefehle.h"
+#include "SicherungBefehle.h"
 
 #include "core/Programmordner.h"
+#include "core/Version.h"
 #include "data/DbFehler.h"
 
 #include <QGuiApplication>
@@ -32,7 +34,8 @@ void hilfeZeigen(const QList<Befehl>& befehle)
     out << "Aufruf: korvella-admin BEFEHL [Optionen]\n\nBefehle:\n";
     for (const Befehl& b : befehle)
         out << "  " << b.aufruf << '\n';
-    out << "\nJeder Befehl versteht --datadir ORDNER (Programmordner).\n";
+    out << "\nJeder Befehl versteht --datadir ORDNER (Programmordner).\n"
+        << QStringLiteral("korvella-admin --version zeigt die Version, korvella-admin hilfe diese Übersicht.\n");
 }
 
 Argumente zerlegen(const Befehl& befehl, const QStringList& roh)
@@ -90,6 +93,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QCoreApplication> app
         = grafisch ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvella-admin"));
+    QCoreApplication::setApplicationVersion(korvella::core::Programmversion());
 
     QList<Befehl> befehle = DatenbestandBefehle();
     befehle += ServerBefehle();
@@ -99,11 +103,16 @@ int main(int argc, char* argv[])
     befehle += BriefBefehle();
     befehle += KennwortBefehle();
     befehle += CsvBefehle();
+    befehle += SicherungBefehle();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"hilfe" || args.first() == u"--help" || args.first() == u"-h") {
         hilfeZeigen(befehle);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == u"--version") {
+        QTextStream(stdout) << "korvella-admin " << korvella::core::Programmversion() << '\n';
+        return 0;
     }
     for (const Befehl& b : befehle) {
         if (b.name != args.first())

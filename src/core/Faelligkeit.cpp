@@ -12,4 +12,10 @@ QDate FaelligkeitBerechnen(const QDate& start, int& tage)
     return start.addDays(tage);
 }
 
+QDate FaelligkeitVorruecken(const QDate& bisher, int monate)
+{
+    // QDate::addMonths keeps the day or clips it to the end of a shorter month.
+    return bisher.isValid() ? bisher.addMonths(monate) : QDate();
+}
+
 } // namespace korvella::core

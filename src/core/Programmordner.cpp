@@ -184,6 +184,11 @@ QString Installationseinstellungen::kartenHost() const
     return host.isEmpty() ? StandardKartenHost : host;
 }
 
+QString Installationseinstellungen::terminOrt() const
+{
+    return wert(QStringLiteral("Kalender/Ort")).toString().trimmed();
+}
+
 data::Datenquelle Installationseinstellungen::datenquelle() const
 {
     const QString url = wert(QStringLiteral("Server/Url")).toString();

@@ -82,6 +82,8 @@ public:
     QString datenbankKennwort() const;
     // Scheme and host (optionally a path) of the map service.
     QString kartenHost() const;
+    // The place written into the invoice appointments ([Kalender] Ort), "" when none is set.
+    QString terminOrt() const;
     // The database this installation works on: the embedded file, a linked database file (with
     // [Server] Kennwort as its password when set) or the linked server.
     data::Datenquelle datenquelle() const;

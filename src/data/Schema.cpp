@@ -148,13 +148,17 @@ void AbfragenSchreiben(Verbindung& v)
         else
             texte[name.chopped(4)].first = text;
     }
+    // Only the program's own queries are replaced: those an administrator added in the database
+    // window stay.
     Transaktion t(v, true);
-    v.Ausfuehren(QStringLiteral("DELETE FROM Abfragen"));
+    auto loeschen = v.Vorbereiten(QStringLiteral("DELETE FROM Abfragen WHERE Name = :n"));
     auto einfuegen
         = v.Vorbereiten(QStringLiteral("INSERT INTO Abfragen (Name, SqlText, SqlTextServer) VALUES (:n, :t, :s)"));
-    for (const auto& [name, paar] : texte)
+    for (const auto& [name, paar] : texte) {
+        loeschen->ausfuehren({{QStringLiteral("n"), name}});
         einfuegen->ausfuehren({{QStringLiteral("n"), name}, {QStringLiteral("t"), paar.first},
             {QStringLiteral("s"), paar.second.isEmpty() ? Wert() : Wert(paar.second)}});
+    }
     t.Commit();
 }
 

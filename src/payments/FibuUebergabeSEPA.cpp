@@ -3,6 +3,7 @@
 #include "SepaArchiv.h"
 
 #include "core/Datensatzpflege.h"
+#include "core/Faelligkeit.h"
 #include "core/Logbuch.h"
 #include "core/NummernKreise.h"
 #include "core/Texte.h"
@@ -48,7 +49,7 @@ void zeilenStagen(data::Verbindung& v, const std::vector<Zeile>& zeilen, qint64 
             continue;
         const SepaMitglied& m = z.m;
         const QString nummer = QString::number(m.mitgliederId);
-        const QDate neu = z.faellig.isValid() ? z.faellig.addMonths(m.intervall) : QDate();
+        const QDate neu = core::FaelligkeitVorruecken(z.faellig, m.intervall);
         const SepaPosten posten = SepaPostenFuer(m, z.position, true);
         // The run row keeps the amount without the factor Intervall; the file's amount is kept
         // beside it, with the mandate the file names, so that the file can be written again as sent.

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -125,13 +127,37 @@ public:
             leeren();
     }
 
+    // The transactions, as the spill file holds them.
+    void kopieren(QIODevice& quelle)
+    {
+        leeren();
+        if (!quelle.seek(0))
+            throw std::runtime_error(QStringLiteral("Die Zwischendatei kann nicht gelesen werden: %1")
+                                         .arg(quelle.errorString())
+                                         .toStdString());
+        for (;;) {
+            m_puffer.resize(Puffergroesse);
+            const qint64 n = quelle.read(m_puffer.data(), Puffergroesse);
+            if (n < 0)
+                throw std::runtime_error(QStringLiteral("Die Zwischendatei kann nicht gelesen werden: %1")
+                                             .arg(quelle.errorString())
+                                             .toStdString());
+            m_puffer.resize(n);
+            if (n == 0)
+                break;
+            leeren();
+        }
+    }
+
     // The file takes its name only after `vorAbschluss` has accepted the whole content.
     QString abschliessen(const SepaVorAbschluss& vorAbschluss)
     {
         leeren();
         if (!m_datei.flush())
             fehler();
-        const QString sha256 = QString::fromLatin1(m_hash.result().toHex());
+        // Only a file that is archived needs its checksum; hashing a large file costs more than
+        // writing it.
+        const QString sha256 = m_mitschneiden ? QString::fromLatin1(m_hash.result().toHex()) : QString();
         if (vorAbschluss) {
             try {
                 vorAbschluss(m_mitschnitt, sha256);
@@ -153,9 +179,10 @@ private:
             return;
         if (m_datei.write(m_puffer) != m_puffer.size())
             fehler();
-        m_hash.addData(m_puffer);
-        if (m_mitschneiden)
+        if (m_mitschneiden) {
+            m_hash.addData(m_puffer);
             m_mitschnitt += m_puffer;
+        }
         m_puffer.resize(0);
     }
 
@@ -179,51 +206,206 @@ struct Transaktionsrahmen {
     QByteArray ende;
 };
 
+// "1234.50": the amount from its cents, without a detour through a text object.
+QByteArrayView punktBetrag(char (&puffer)[32], core::Betrag betrag)
+{
+    qint64 cent = betrag.cent();
+    const bool negativ = cent < 0;
+    quint64 wert = negativ ? 0 - static_cast<quint64>(cent) : static_cast<quint64>(cent);
+    char* ende = puffer + sizeof puffer;
+    char* p = ende;
+    *--p = static_cast<char>('0' + wert % 10);
+    wert /= 10;
+    *--p = static_cast<char>('0' + wert % 10);
+    wert /= 10;
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + wert % 10);
+        wert /= 10;
+    } while (wert > 0);
+    if (negativ)
+        *--p = '-';
+    return QByteArrayView(p, ende - p);
+}
+
+// "YYYY-MM-DD" for years 1 to 9999 (Qt's ISO form, which this is, takes the long way round).
+QByteArrayView isoDatum(char (&puffer)[16], const QDate& d)
+{
+    const int jahr = d.year();
+    if (!d.isValid() || jahr < 1 || jahr > 9999) {
+        const QByteArray text = d.toString(Qt::ISODate).toLatin1().left(15);
+        std::copy(text.begin(), text.end(), puffer);
+        return QByteArrayView(puffer, text.size());
+    }
+    const auto ziffern = [&puffer](int pos, int wert, int stellen) {
+        for (int k = stellen - 1; k >= 0; --k, wert /= 10)
+            puffer[pos + k] = static_cast<char>('0' + wert % 10);
+    };
+    ziffern(0, jahr, 4);
+    puffer[4] = '-';
+    ziffern(5, d.month(), 2);
+    puffer[7] = '-';
+    ziffern(8, d.day(), 2);
+    return QByteArrayView(puffer, 10);
+}
+
 void transaktionSchreiben(
-    Ausgabe& aus, clsSEPA& s, const Transaktionsrahmen& rahmen, const SepaPosten& p, const QDate& heute)
+    QByteArray& aus, const clsSEPA& s, const Transaktionsrahmen& rahmen, const SepaPosten& p, const QDate& heute)
 {
     const SepaSchema& schema = s.schema();
     const bool lastschrift = schema.art == SepaArt::Lastschrift;
-    aus.schreiben(rahmen.anfang);
-    s.Setzen(clsSEPA::PmtId, p.endToEndId, 4);
-    aus.schreiben(s.Fragment(clsSEPA::PmtId));
+    char betrag[32];
+    aus += rahmen.anfang;
+    s.Anfuegen(aus, clsSEPA::PmtId, p.endToEndId, 4);
     if (lastschrift) {
-        s.Setzen(clsSEPA::InstdAmt, p.betrag.punktText(), 4);
-        aus.schreiben(s.Fragment(clsSEPA::InstdAmt));
-        aus.schreiben("\t\t\t\t<DrctDbtTx>\r\n\t\t\t\t\t<MndtRltdInf>\r\n");
-        s.Setzen(clsSEPA::MndtId, p.mandatsId, 6);
-        s.Setzen(clsSEPA::DtOfSgntr, (p.unterschrieben.isValid() ? p.unterschrieben : heute).toString(Qt::ISODate), 6);
-        s.Setzen(clsSEPA::AmdmntInd, QStringLiteral("false"), 6);
-        aus.schreiben(s.Fragment(clsSEPA::MndtId));
-        aus.schreiben(s.Fragment(clsSEPA::DtOfSgntr));
-        aus.schreiben(s.Fragment(clsSEPA::AmdmntInd));
-        aus.schreiben("\t\t\t\t\t</MndtRltdInf>\r\n\t\t\t\t</DrctDbtTx>\r\n");
-        s.Setzen(clsSEPA::DbtrAgt, p.bic, 4);
-        s.Setzen(clsSEPA::Dbtr, p.name, 4);
-        s.Setzen(clsSEPA::DbtrAcct, p.iban, 4);
-        aus.schreiben(s.Fragment(clsSEPA::DbtrAgt));
-        aus.schreiben(s.Fragment(clsSEPA::Dbtr));
-        aus.schreiben(s.Fragment(clsSEPA::DbtrAcct));
+        clsSEPA::AnfuegenAscii(aus, clsSEPA::InstdAmt, punktBetrag(betrag, p.betrag), 4);
+        aus += "\t\t\t\t<DrctDbtTx>\r\n\t\t\t\t\t<MndtRltdInf>\r\n";
+        char datum[16];
+        s.Anfuegen(aus, clsSEPA::MndtId, p.mandatsId, 6);
+        clsSEPA::AnfuegenAscii(
+            aus, clsSEPA::DtOfSgntr, isoDatum(datum, p.unterschrieben.isValid() ? p.unterschrieben : heute), 6);
+        clsSEPA::AnfuegenAscii(aus, clsSEPA::AmdmntInd, "false", 6);
+        aus += "\t\t\t\t\t</MndtRltdInf>\r\n\t\t\t\t</DrctDbtTx>\r\n";
+        s.Anfuegen(aus, clsSEPA::DbtrAgt, p.bic, 4);
+        s.Anfuegen(aus, clsSEPA::Dbtr, p.name, 4);
+        s.Anfuegen(aus, clsSEPA::DbtrAcct, p.iban, 4);
     } else {
-        aus.schreiben("\t\t\t\t<Amt>\r\n");
-        s.Setzen(clsSEPA::InstdAmt, p.betrag.punktText(), 5);
-        aus.schreiben(s.Fragment(clsSEPA::InstdAmt));
-        aus.schreiben("\t\t\t\t</Amt>\r\n");
-        if (!p.bic.isEmpty() || schema.mitgliedOhneBicAlsOthr) {
-            s.Setzen(clsSEPA::CdtrAgt, p.bic, 4);
-            aus.schreiben(s.Fragment(clsSEPA::CdtrAgt));
-        }
-        s.Setzen(clsSEPA::Cdtr, p.name, 4);
-        s.Setzen(clsSEPA::CdtrAcct, p.iban, 4);
-        aus.schreiben(s.Fragment(clsSEPA::Cdtr));
-        aus.schreiben(s.Fragment(clsSEPA::CdtrAcct));
+        aus += "\t\t\t\t<Amt>\r\n";
+        clsSEPA::AnfuegenAscii(aus, clsSEPA::InstdAmt, punktBetrag(betrag, p.betrag), 5);
+        aus += "\t\t\t\t</Amt>\r\n";
+        if (!p.bic.isEmpty() || schema.mitgliedOhneBicAlsOthr)
+            s.Anfuegen(aus, clsSEPA::CdtrAgt, p.bic, 4);
+        s.Anfuegen(aus, clsSEPA::Cdtr, p.name, 4);
+        s.Anfuegen(aus, clsSEPA::CdtrAcct, p.iban, 4);
     }
-    aus.schreiben("\t\t\t\t<RmtInf>\r\n");
-    s.Setzen(clsSEPA::Ustrd, p.zweck, 5);
-    aus.schreiben(s.Fragment(clsSEPA::Ustrd));
-    aus.schreiben("\t\t\t\t</RmtInf>\r\n");
-    aus.schreiben(rahmen.ende);
+    aus += "\t\t\t\t<RmtInf>\r\n";
+    s.Anfuegen(aus, clsSEPA::Ustrd, p.zweck, 5);
+    aus += "\t\t\t\t</RmtInf>\r\n";
+    aus += rahmen.ende;
 }
+
+// Collects what keeps a file from being written, transaction by transaction, and gives the
+// result a check of the whole file gives.
+class Pruefung {
+public:
+    Pruefung(const SepaAuftrag& a, const QDate& termin)
+        : m_auftrag(a)
+        , m_ungueltig(auftragPruefen(a, termin))
+    {
+        if (!a.iban.isEmpty() && SepaIbanGueltig(a.iban) && !SepaIbanPruefzifferStimmt(a.iban))
+            m_pruefziffer << QStringLiteral("Auftraggeber: %1").arg(a.iban);
+    }
+
+    // False when the file must not be written (so far): a refused transaction or the order's
+    // own data, or a wrong check digit the user has not confirmed.
+    bool schreibbar() const
+    {
+        return m_ungueltig.isEmpty() && (m_pruefziffer.isEmpty() || m_auftrag.pruefzifferFehlerBestaetigt);
+    }
+
+    void pruefen(const SepaPosten& p)
+    {
+        const QString fehler = postenPruefen(p, m_auftrag.art);
+        if (!fehler.isEmpty())
+            m_ungueltig << QStringLiteral("%1: %2").arg(bezeichnung(p), fehler);
+        else if (!SepaIbanPruefzifferStimmt(p.iban))
+            m_pruefziffer << QStringLiteral("%1: %2").arg(bezeichnung(p), p.iban);
+        ++m_anzahl;
+        m_summe += p.betrag;
+    }
+
+    SepaErgebnis ergebnis(const QString& datei) const
+    {
+        SepaErgebnis e;
+        e.datei = datei;
+        e.anzahl = m_anzahl;
+        e.summe = m_summe;
+        if (m_anzahl == 0) {
+            e.status = SepaErgebnis::Status::KeineTransaktionen;
+            e.meldung = QStringLiteral("Es gibt keine Buchungen für die SEPA-Datei.");
+            return e;
+        }
+        if (!m_ungueltig.isEmpty()) {
+            e.status = SepaErgebnis::Status::Unvollstaendig;
+            e.betroffene = m_ungueltig;
+            e.meldung = QStringLiteral("Die SEPA-Datei wurde nicht erstellt, weil folgende Angaben fehlen oder "
+                                       "ungültig sind:\r\n")
+                + liste(m_ungueltig);
+            return e;
+        }
+        if (!m_pruefziffer.isEmpty() && !m_auftrag.pruefzifferFehlerBestaetigt) {
+            e.status = SepaErgebnis::Status::Rueckfrage;
+            e.betroffene = m_pruefziffer;
+            e.meldung = QStringLiteral("Bei folgenden Konten stimmt die Prüfziffer der IBAN nicht:\r\n")
+                + liste(m_pruefziffer) + QStringLiteral("\r\n\r\nSoll die SEPA-Datei trotzdem erstellt werden?");
+            return e;
+        }
+        e.status = SepaErgebnis::Status::Bereit;
+        return e;
+    }
+
+private:
+    // Named only where something is wrong: the label is not built for every transaction.
+    static QString bezeichnung(const SepaPosten& p)
+    {
+        return QStringLiteral("Mitglied %1 (%2)").arg(QString::number(p.mitglied), p.name.trimmed());
+    }
+
+    const SepaAuftrag& m_auftrag;
+    QStringList m_ungueltig;
+    QStringList m_pruefziffer;
+    int m_anzahl = 0;
+    core::Betrag m_summe;
+};
+
+// The transactions of a file while they are checked: their count and sum go into the group
+// header, which comes first, so they wait in a file beside the target (never in memory, a run
+// may be of any size). It is removed when the file is refused or written.
+class Zwischendatei {
+public:
+    explicit Zwischendatei(const QString& ziel)
+        : m_datei(ziel + QStringLiteral(".teil-XXXXXX"))
+    {
+        if (!m_datei.open())
+            throw std::runtime_error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                                         .arg(ziel, m_datei.errorString())
+                                         .toStdString());
+        m_puffer.reserve(Puffergroesse + Puffergroesse / 4);
+    }
+
+    QByteArray& puffer() { return m_puffer; }
+
+    void vielleichtLeeren()
+    {
+        if (m_puffer.size() >= Puffergroesse)
+            leeren();
+    }
+
+    void leeren()
+    {
+        if (!m_puffer.isEmpty() && m_datei.write(m_puffer) != m_puffer.size())
+            throw std::runtime_error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                                         .arg(m_datei.fileName(), m_datei.errorString())
+                                         .toStdString());
+        m_puffer.resize(0);
+    }
+
+    // Nothing more is written; what was written goes at once.
+    void verwerfen()
+    {
+        m_verworfen = true;
+        m_puffer = QByteArray();
+        m_datei.remove();
+    }
+    bool verworfen() const { return m_verworfen; }
+
+    QIODevice& datei() { return m_datei; }
+
+private:
+    QTemporaryFile m_datei;
+    QByteArray m_puffer;
+    bool m_verworfen = false;
+};
 
 } // namespace
 
@@ -268,65 +450,50 @@ QString SepaMandatsReferenz(const QString& mandatsId, int nummer)
 
 SepaErgebnis SepaDateiPruefen(const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle)
 {
-    SepaErgebnis e;
-    e.datei = SepaDateiPfad(auftrag.ordner, auftrag.art);
-
     // Everything is checked before the file is touched: a file the bank would refuse is worse
     // than none, because it is only noticed after the run has been booked.
-    QStringList ungueltig = auftragPruefen(auftrag, termin);
-    QStringList pruefziffer;
-    if (!auftrag.iban.isEmpty() && SepaIbanGueltig(auftrag.iban) && !SepaIbanPruefzifferStimmt(auftrag.iban))
-        pruefziffer << QStringLiteral("Auftraggeber: %1").arg(auftrag.iban);
-    // Named only where something is wrong: the label is not built for every transaction.
-    const auto bezeichnung = [](const SepaPosten& p) {
-        return QStringLiteral("Mitglied %1 (%2)").arg(QString::number(p.mitglied), p.name.trimmed());
-    };
-    quelle.durchlaufen(false, [&](const SepaPosten& p) {
-        const QString fehler = postenPruefen(p, auftrag.art);
-        if (!fehler.isEmpty())
-            ungueltig << QStringLiteral("%1: %2").arg(bezeichnung(p), fehler);
-        else if (!SepaIbanPruefzifferStimmt(p.iban))
-            pruefziffer << QStringLiteral("%1: %2").arg(bezeichnung(p), p.iban);
-        ++e.anzahl;
-        e.summe += p.betrag;
-    });
-
-    if (e.anzahl == 0) {
-        e.status = SepaErgebnis::Status::KeineTransaktionen;
-        e.meldung = QStringLiteral("Es gibt keine Buchungen für die SEPA-Datei.");
-        return e;
-    }
-    if (!ungueltig.isEmpty()) {
-        e.status = SepaErgebnis::Status::Unvollstaendig;
-        e.betroffene = ungueltig;
-        e.meldung = QStringLiteral("Die SEPA-Datei wurde nicht erstellt, weil folgende Angaben fehlen oder ungültig "
-                                   "sind:\r\n")
-            + liste(ungueltig);
-        return e;
-    }
-    if (!pruefziffer.isEmpty() && !auftrag.pruefzifferFehlerBestaetigt) {
-        e.status = SepaErgebnis::Status::Rueckfrage;
-        e.betroffene = pruefziffer;
-        e.meldung = QStringLiteral("Bei folgenden Konten stimmt die Prüfziffer der IBAN nicht:\r\n")
-            + liste(pruefziffer) + QStringLiteral("\r\n\r\nSoll die SEPA-Datei trotzdem erstellt werden?");
-        return e;
-    }
-    e.status = SepaErgebnis::Status::Bereit;
-    return e;
+    Pruefung pruefung(auftrag, termin);
+    quelle.durchlaufen(false, [&pruefung](const SepaPosten& p) { pruefung.pruefen(p); });
+    return pruefung.ergebnis(SepaDateiPfad(auftrag.ordner, auftrag.art));
 }
 
 SepaErgebnis SepaDateiErzeugen(const SepaAuftrag& auftrag, const QDate& termin, const SepaQuelle& quelle,
     const QDateTime& jetzt, const SepaVorAbschluss& vorAbschluss)
 {
     const SepaSchema schema = SepaSchemaFuer(auftrag.art, auftrag.einstellungen.format);
-    SepaErgebnis e = SepaDateiPruefen(auftrag, termin, quelle);
-    if (e.status != SepaErgebnis::Status::Bereit)
+    const QString pfad = SepaDateiPfad(auftrag.ordner, auftrag.art);
+    Pruefung pruefung(auftrag, termin);
+    if (!pruefung.schreibbar())
+        return SepaDateiPruefen(auftrag, termin, quelle);
+
+    // One pass over the transactions: each is checked and, while none has been refused, written
+    // to the spill file. The first refusal drops the spill file; the pass goes on checking only,
+    // so that the result names every transaction concerned.
+    clsSEPA s(schema);
+    const QDate heute = jetzt.date();
+    const Transaktionsrahmen rahmen{auf(3, schema.transaktion), zu(3, schema.transaktion)};
+    Zwischendatei teil(pfad);
+    quelle.durchlaufen(true, [&](const SepaPosten& p) {
+        pruefung.pruefen(p);
+        if (teil.verworfen())
+            return;
+        if (!pruefung.schreibbar()) {
+            teil.verwerfen();
+            return;
+        }
+        transaktionSchreiben(teil.puffer(), s, rahmen, p, heute);
+        teil.vielleichtLeeren();
+    });
+    SepaErgebnis e = pruefung.ergebnis(pfad);
+    if (e.status != SepaErgebnis::Status::Bereit) {
+        teil.verwerfen();
         return e;
+    }
+    teil.leeren();
 
     const bool lastschrift = auftrag.art == SepaArt::Lastschrift;
     const QString anzahl = QString::number(e.anzahl);
     const QString summe = e.summe.punktText();
-    clsSEPA s(schema);
     Ausgabe aus(e.datei, static_cast<bool>(vorAbschluss));
 
     s.Setzen(clsSEPA::DokumentSchema, clsSEPA::Kopfzeilen(schema, auftrag.einstellungen.webadresse), 0);
@@ -383,9 +550,7 @@ SepaErgebnis SepaDateiErzeugen(const SepaAuftrag& auftrag, const QDate& termin, 
             aus.schreiben(s.Fragment(eig));
     }
 
-    const QDate heute = jetzt.date();
-    const Transaktionsrahmen rahmen{auf(3, schema.transaktion), zu(3, schema.transaktion)};
-    quelle.durchlaufen(true, [&](const SepaPosten& p) { transaktionSchreiben(aus, s, rahmen, p, heute); });
+    aus.kopieren(teil.datei());
 
     aus.schreiben(zu(2, QStringLiteral("PmtInf")));
     aus.schreiben(zu(1, schema.wurzel));

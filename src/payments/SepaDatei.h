@@ -51,7 +51,7 @@ struct SepaErgebnis {
     core::Betrag summe; // their sum
     QStringList betroffene; // one line per member (or account) concerned
     QString meldung; // German text for the window; "" when written
-    QString pruefsumme; // SHA-256 of the written file, hex
+    QString pruefsumme; // SHA-256 of the written file, hex, when it is archived (a new run)
 
     bool geschrieben() const { return status == Status::Geschrieben; }
 };

@@ -2,32 +2,47 @@
 
 #include "SepaPruefung.h"
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <stdexcept>
+
 namespace korvella::payments {
 namespace {
 
 constexpr QByteArrayView Zeilenende("\r\n");
+constexpr QByteArrayView Tabulatoren("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
 
-void einruecken(QByteArray& z, int tiefe)
+// The pieces appended in one step: a file has some twenty elements per transaction and a run
+// may have many thousand transactions, so the buffer is grown once per piece list, not per
+// character.
+void anhaengen(QByteArray& z, std::initializer_list<QByteArrayView> teile)
 {
-    z.append(static_cast<qsizetype>(tiefe), '\t');
+    qsizetype n = 0;
+    for (const QByteArrayView t : teile)
+        n += t.size();
+    const qsizetype alt = z.size();
+    z.resize(alt + n);
+    char* p = z.data() + alt;
+    for (const QByteArrayView t : teile) {
+        std::memcpy(p, t.data(), static_cast<size_t>(t.size()));
+        p += t.size();
+    }
+}
+
+QByteArrayView einzug(int tiefe)
+{
+    return Tabulatoren.first(std::clamp<qsizetype>(tiefe, 0, Tabulatoren.size()));
 }
 
 void auf(QByteArray& z, int tiefe, QByteArrayView name)
 {
-    einruecken(z, tiefe);
-    z += '<';
-    z += name;
-    z += '>';
-    z += Zeilenende;
+    anhaengen(z, {einzug(tiefe), "<", name, ">", Zeilenende});
 }
 
 void zu(QByteArray& z, int tiefe, QByteArrayView name)
 {
-    einruecken(z, tiefe);
-    z += "</";
-    z += name;
-    z += '>';
-    z += Zeilenende;
+    anhaengen(z, {einzug(tiefe), "</", name, ">", Zeilenende});
 }
 
 // Element content, encoded as UTF-8 on the way: the three characters XML reserves become
@@ -37,66 +52,70 @@ void zu(QByteArray& z, int tiefe, QByteArrayView name)
 void maskiert(QByteArray& z, const QString& wert)
 {
     const qsizetype n = wert.size();
+    // No UTF-16 unit takes more than five bytes here ("&amp;", three bytes of UTF-8, or four
+    // for a pair of two units).
+    const qsizetype alt = z.size();
+    z.resize(alt + 5 * n);
+    char* const anfang = z.data();
+    char* p = anfang + alt;
+    const auto text = [&p](const char* t) {
+        while (*t)
+            *p++ = *t++;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = wert.at(i).unicode();
         if (c < 0x80) {
             switch (c) {
             case u'&':
-                z += "&amp;";
+                text("&amp;");
                 break;
             case u'<':
-                z += "&lt;";
+                text("&lt;");
                 break;
             case u'>':
-                z += "&gt;";
+                text("&gt;");
                 break;
             case u'\t':
-                z += "&#9;";
+                text("&#9;");
                 break;
             case u'\n':
-                z += "&#10;";
+                text("&#10;");
                 break;
             case u'\r':
-                z += "&#13;";
+                text("&#13;");
                 break;
             default:
                 if (c >= 0x20)
-                    z += static_cast<char>(c);
+                    *p++ = static_cast<char>(c);
             }
         } else if (c < 0x800) {
-            z += static_cast<char>(0xC0 | (c >> 6));
-            z += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (QChar::isSurrogate(c)) {
             if (QChar::isHighSurrogate(c) && i + 1 < n && wert.at(i + 1).isLowSurrogate()) {
-                const char32_t p = QChar::surrogateToUcs4(static_cast<char16_t>(c), wert.at(++i).unicode());
-                z += static_cast<char>(0xF0 | (p >> 18));
-                z += static_cast<char>(0x80 | ((p >> 12) & 0x3F));
-                z += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
-                z += static_cast<char>(0x80 | (p & 0x3F));
+                const char32_t u = QChar::surrogateToUcs4(static_cast<char16_t>(c), wert.at(++i).unicode());
+                *p++ = static_cast<char>(0xF0 | (u >> 18));
+                *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (u & 0x3F));
             }
         } else {
-            z += static_cast<char>(0xE0 | (c >> 12));
-            z += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            z += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    z.resize(p - anfang);
 }
 
 void blatt(QByteArray& z, int tiefe, QByteArrayView name, const QString& wert, QByteArrayView attribut = {})
 {
-    einruecken(z, tiefe);
-    z += '<';
-    z += name;
-    if (!attribut.isEmpty()) {
-        z += ' ';
-        z += attribut;
-    }
-    z += '>';
+    if (attribut.isEmpty())
+        anhaengen(z, {einzug(tiefe), "<", name, ">"});
+    else
+        anhaengen(z, {einzug(tiefe), "<", name, " ", attribut, ">"});
     maskiert(z, wert);
-    z += "</";
-    z += name;
-    z += '>';
-    z += Zeilenende;
+    anhaengen(z, {"</", name, ">", Zeilenende});
 }
 
 // An element with one child that holds the value: <aussen><innen>v</innen></aussen>.
@@ -147,9 +166,46 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
 {
     QByteArray& z = m_fragmente[eigenschaft];
     z.resize(0);
+    Anfuegen(z, eigenschaft, wert, tiefe);
+}
+
+void clsSEPA::AnfuegenAscii(QByteArray& z, Eigenschaft eigenschaft, QByteArrayView wert, int tiefe)
+{
+    const auto blattAscii = [&z, &wert](int t, QByteArrayView name, QByteArrayView attribut = {}) {
+        if (attribut.isEmpty())
+            anhaengen(z, {einzug(t), "<", name, ">", wert, "</", name, ">", Zeilenende});
+        else
+            anhaengen(z, {einzug(t), "<", name, " ", attribut, ">", wert, "</", name, ">", Zeilenende});
+    };
+    switch (eigenschaft) {
+    case PmtId:
+        auf(z, tiefe, "PmtId");
+        blattAscii(tiefe + 1, "EndToEndId");
+        zu(z, tiefe, "PmtId");
+        break;
+    case InstdAmt:
+        blattAscii(tiefe, "InstdAmt", "Ccy=\"EUR\"");
+        break;
+    case DtOfSgntr:
+        blattAscii(tiefe, "DtOfSgntr");
+        break;
+    case AmdmntInd:
+        blattAscii(tiefe, "AmdmntInd");
+        break;
+    case MndtId:
+        blattAscii(tiefe, "MndtId");
+        break;
+    default:
+        // Elements with inner structure or free text take the checked path.
+        throw std::logic_error("clsSEPA::AnfuegenAscii: kein einfaches Element");
+    }
+}
+
+void clsSEPA::Anfuegen(QByteArray& z, Eigenschaft eigenschaft, const QString& wert, int tiefe) const
+{
     switch (eigenschaft) {
     case DokumentSchema:
-        z = wert.toUtf8();
+        z += wert.toUtf8();
         z += Zeilenende;
         break;
     case MsgID:
@@ -169,9 +225,8 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
     case Dbtr: {
         // The parties of these messages carry their name only.
         const QByteArrayView name = eigenschaft == InitgPty ? "InitgPty" : (eigenschaft == Cdtr ? "Cdtr" : "Dbtr");
-        Setzen(Nm, wert, tiefe + 1);
         auf(z, tiefe, name);
-        z += m_fragmente[Nm];
+        Anfuegen(z, Nm, wert, tiefe + 1);
         zu(z, tiefe, name);
         break;
     }
@@ -213,9 +268,8 @@ void clsSEPA::Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe)
     case CdtrAgt:
     case DbtrAgt: {
         const QByteArrayView name = eigenschaft == CdtrAgt ? "CdtrAgt" : "DbtrAgt";
-        Setzen(FinInstnId, wert, tiefe + 1);
         auf(z, tiefe, name);
-        z += m_fragmente[FinInstnId];
+        Anfuegen(z, FinInstnId, wert, tiefe + 1);
         zu(z, tiefe, name);
         break;
     }

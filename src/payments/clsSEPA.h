@@ -59,6 +59,12 @@ public:
 
     void Setzen(Eigenschaft eigenschaft, const QString& wert, int tiefe);
     const QByteArray& Fragment(Eigenschaft eigenschaft) const { return m_fragmente[eigenschaft]; }
+    // The fragment Setzen would make, appended to `ziel` instead of kept: a file's transactions
+    // are written this way, without a copy per element.
+    void Anfuegen(QByteArray& ziel, Eigenschaft eigenschaft, const QString& wert, int tiefe) const;
+    // The same for a value of plain ASCII that needs no escaping or conversion (numbers, dates,
+    // codes), for a leaf element (PmtId's EndToEndId included); InstdAmt gets its currency.
+    static void AnfuegenAscii(QByteArray& ziel, Eigenschaft eigenschaft, QByteArrayView wert, int tiefe);
 
     const SepaSchema& schema() const { return m_schema; }
 

@@ -1,5 +1,8 @@
 #include "BerichtLayout.h"
 
+#include "core/Ressourcenorte.h"
+
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,9 +12,13 @@
 namespace korvella::platform {
 namespace {
 
+// Empty for a name that is no plain file name: the layouts now also lie on disk, and a name from
+// the command line must not reach a file outside their folder.
 QString pfadVon(const QString& name)
 {
-    return QStringLiteral(":/berichte/%1.json").arg(name);
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\'))
+        return {};
+    return QDir(core::MitgelieferterOrdner(QStringLiteral("berichte"))).filePath(name + QStringLiteral(".json"));
 }
 
 BerichtSchrift schriftLesen(const QJsonValue& wert, const BerichtSchrift& vorgabe)
@@ -177,8 +184,9 @@ BerichtLayout BerichtLayout::ausJson(const QByteArray& json)
 
 BerichtLayout BerichtLayout::laden(const QString& name)
 {
-    QFile f(pfadVon(name));
-    if (!f.open(QIODevice::ReadOnly))
+    const QString pfad = pfadVon(name);
+    QFile f(pfad);
+    if (pfad.isEmpty() || !f.open(QIODevice::ReadOnly))
         throw BerichtLayoutFehler(QStringLiteral("Berichtslayout %1 nicht vorhanden").arg(name));
     BerichtLayout l = ausJson(f.readAll());
     if (l.name.isEmpty())
@@ -188,7 +196,8 @@ BerichtLayout BerichtLayout::laden(const QString& name)
 
 bool BerichtLayout::vorhanden(const QString& name)
 {
-    return QFile::exists(pfadVon(name));
+    const QString pfad = pfadVon(name);
+    return !pfad.isEmpty() && QFile::exists(pfad);
 }
 
 const BerichtBereich* BerichtLayout::findeBereich(const QString& name) const

@@ -83,7 +83,7 @@ struct BerichtBereich {
 class BerichtLayout {
 public:
     static BerichtLayout ausJson(const QByteArray& json);
-    // The compiled-in layout ":/berichte/<name>.json".
+    // The shipped layout <name>.json (core::MitgelieferterOrdner("berichte")).
     static BerichtLayout laden(const QString& name);
     static bool vorhanden(const QString& name);
 

@@ -1,5 +1,7 @@
 #include "Handbuch.h"
 
+#include "core/Ressourcenorte.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ void HandbuchErzeugen(const QString& markdownPfad, const QString& pdfPfad)
 
 QString MitgeliefertesHandbuch()
 {
-    return QStringLiteral(":/handbuch/Benutzerhandbuch.md");
+    return QDir(core::MitgelieferterOrdner(QStringLiteral("handbuch"))).filePath(QStringLiteral("Benutzerhandbuch.md"));
 }
 
 QString HandbuchBereitstellen(const QString& hilfeOrdner)

@@ -10,7 +10,7 @@ namespace korvella::platform {
 // std::runtime_error with a German message.
 void HandbuchErzeugen(const QString& markdownPfad, const QString& pdfPfad);
 
-// The manual shipped with the program, as a resource path for HandbuchErzeugen.
+// The manual shipped with the program (installed or compiled in), as a path for HandbuchErzeugen.
 QString MitgeliefertesHandbuch();
 
 // Writes the shipped manual as Benutzerhandbuch.pdf into `hilfeOrdner`; returns the PDF's path.

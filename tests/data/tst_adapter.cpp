@@ -329,6 +329,10 @@ void TestAdapter::aktualisierungBehaeltDaten()
     {
         Verbindung alt(q, Verbindung::Modus::Anlegen);
         alt.Ausfuehren(QStringLiteral("INSERT INTO Berufe (BerufID, Berufsbezeichnung) VALUES (1, 'Gärtner')"));
+        // An administrator's own query, and a program query whose text the upgrade replaces.
+        alt.Ausfuehren(QStringLiteral("INSERT INTO Abfragen (Name, SqlText) VALUES ('qryEigeneBerufe', "
+                                      "'SELECT Berufsbezeichnung FROM Berufe')"));
+        alt.Ausfuehren(QStringLiteral("UPDATE Abfragen SET SqlText = 'SELECT 1' WHERE Name = 'qryBLZDeleteForUpdate'"));
         QCOMPARE(schema::StandLesen(alt).version, 1);
     }
     Verbindung::PoolLeeren();
@@ -336,6 +340,13 @@ void TestAdapter::aktualisierungBehaeltDaten()
     QCOMPARE(schema::StandLesen(neu).version, schema::ProgrammVersion());
     QCOMPARE(neu.Abfragen(QStringLiteral("SELECT Berufsbezeichnung FROM Berufe")).zeilen.at(0).at(0).alsText(),
         QStringLiteral("Gärtner"));
+    QCOMPARE(
+        neu.AbfrageLesen(QStringLiteral("qryEigeneBerufe")).zeilen.at(0).at(0).alsText(), QStringLiteral("Gärtner"));
+    QVERIFY(neu.Abfragen(QStringLiteral("SELECT SqlText FROM Abfragen WHERE Name = 'qryBLZDeleteForUpdate'"))
+                .zeilen.at(0)
+                .at(0)
+                .alsText()
+        != QStringLiteral("SELECT 1"));
     QVERIFY(!neu.NurLesen());
 }
 

@@ -31,6 +31,7 @@ using payments::SepaMitglied;
 Q_DECLARE_METATYPE(QList<SepaMitglied>)
 Q_DECLARE_METATYPE(SepaArt)
 Q_DECLARE_METATYPE(SepaFormat)
+Q_DECLARE_METATYPE(SepaErgebnis::Status)
 
 namespace {
 
@@ -291,6 +292,8 @@ private Q_SLOTS:
     void ungueltigeDatenStoppen_data();
     void ungueltigeDatenStoppen();
     void pruefzifferRueckfrage();
+    void spaeteAbweisungHinterlaesstNichts_data();
+    void spaeteAbweisungHinterlaesstNichts();
     void ohneAuswahlKeineDatei();
     void schreibfehlerWirdProtokolliert();
     void rundreise_data();
@@ -298,6 +301,7 @@ private Q_SLOTS:
     void ausDerMitgliederAbfrage();
     void erneutErstellen();
     void erneutOhneZeilen();
+    void erneutAbgewiesen();
     void kommandozeile();
 
 private:
@@ -707,6 +711,68 @@ void TestSepa::pruefzifferRueckfrage()
     SCHEMA_GUELTIG(e.datei, QStringLiteral("pain.008.001.08"));
 }
 
+void TestSepa::spaeteAbweisungHinterlaesstNichts_data()
+{
+    QTest::addColumn<QString>("mangel");
+    QTest::addColumn<SepaErgebnis::Status>("status");
+    QTest::addColumn<QStringList>("betroffene");
+    QTest::newRow("IBAN fehlt") << "iban" << SepaErgebnis::Status::Unvollstaendig
+                                << QStringList{QStringLiteral("Mitglied 2999 (MITGLIED 2999): IBAN fehlt"),
+                                       QStringLiteral("Mitglied 3000 (MITGLIED 3000): IBAN fehlt")};
+    QTest::newRow("Prüfziffer") << "pruefziffer" << SepaErgebnis::Status::Rueckfrage
+                                << QStringList{QStringLiteral("Mitglied 2999 (MITGLIED 2999): DE00370400440532013000"),
+                                       QStringLiteral("Mitglied 3000 (MITGLIED 3000): DE00370400440532013000")};
+}
+
+// Transactions are written while they are checked: refused near the end of a large file, when
+// much has been written already, nothing is left in the folder but the earlier file, and every
+// refused member is named.
+void TestSepa::spaeteAbweisungHinterlaesstNichts()
+{
+    QFETCH(QString, mangel);
+    QFETCH(SepaErgebnis::Status, status);
+    QFETCH(QStringList, betroffene);
+
+    QList<SepaMitglied> zeilen;
+    for (int i = 1; i <= 3000; ++i) {
+        SepaMitglied m = mitglied(i);
+        if (i >= 2999)
+            m.iban = mangel == u"iban" ? QString() : QStringLiteral("DE00370400440532013000");
+        zeilen << m;
+    }
+    auto v = protokoll();
+    QTemporaryDir ordner;
+    const SepaAuftrag a = auftragFuer(SepaArt::Lastschrift, SepaFormat::Aktuell, ordner.path());
+    const QString ziel = payments::SepaDateiPfad(ordner.path(), SepaArt::Lastschrift);
+    {
+        QFile alt(ziel);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alte Datei");
+    }
+    const SepaErgebnis e = payments::SEPADateiSchreiben(v, Anwender, a, zeilen, Jetzt);
+    QCOMPARE(e.status, status);
+    QCOMPARE(e.betroffene, betroffene);
+    QCOMPARE(e.anzahl, 3000);
+    QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SEPA-LST.XML")});
+    QCOMPARE(inhalt(ziel), QByteArray("alte Datei"));
+
+    // Written after all: the earlier file is replaced, nothing else stays beside it.
+    if (status == SepaErgebnis::Status::Rueckfrage) {
+        SepaAuftrag ja = a;
+        ja.pruefzifferFehlerBestaetigt = true;
+        const SepaErgebnis g = payments::SEPADateiSchreiben(v, Anwender, ja, zeilen, Jetzt);
+        QVERIFY2(g.geschrieben(), qPrintable(g.meldung));
+        QCOMPARE(
+            QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SEPA-LST.XML")});
+        const Gelesen gelesen = lesen(ziel);
+        QVERIFY2(gelesen.fehler.isEmpty(), qPrintable(gelesen.fehler));
+        QCOMPARE(gelesen.tx.size(), qsizetype(3000));
+        QCOMPARE(gelesen.kopf.value(QStringLiteral("GrpHdr/NbOfTxs")), QStringLiteral("3000"));
+        QCOMPARE(gelesen.kopf.value(QStringLiteral("GrpHdr/CtrlSum")), QStringLiteral("30000.00"));
+        SCHEMA_GUELTIG(ziel, QStringLiteral("pain.008.001.08"));
+    }
+}
+
 void TestSepa::ohneAuswahlKeineDatei()
 {
     auto v = protokoll();
@@ -884,6 +950,24 @@ void TestSepa::erneutOhneZeilen()
     QCOMPARE(e.status, SepaErgebnis::Status::KeineTransaktionen);
     QVERIFY(!e.geschrieben());
     QVERIFY(!QFileInfo::exists(e.datei));
+}
+
+// A re-created run with a row the writer refuses (its account was cleared by hand): no file,
+// the member named, the data unchanged.
+void TestSepa::erneutAbgewiesen()
+{
+    test::TestDatenbank db;
+    auto v = db.verbindung();
+    laufAnlegen(v);
+    v.Ausfuehren(QStringLiteral("UPDATE tblDaten SET IBAN = NULL WHERE DTAIndex = 7 AND MitgliederID = 22"));
+    const data::Ergebnis vorher = alleDaten(v);
+    QTemporaryDir ordner;
+    const SepaErgebnis e = payments::SEPAErneutErstellen(
+        v, Anwender, auftragFuer(SepaArt::Lastschrift, SepaFormat::Aktuell, ordner.path()), 7, Jetzt);
+    QCOMPARE(e.status, SepaErgebnis::Status::Unvollstaendig);
+    QCOMPARE(e.betroffene, QStringList{QStringLiteral("Mitglied 22 (MUELLER & SOEHNE 22): IBAN fehlt")});
+    QVERIFY(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(alleDaten(v).zeilen == vorher.zeilen);
 }
 
 void TestSepa::kommandozeile()

@@ -7,7 +7,9 @@
 --   Verarbeitungsstatus, Bemerkungen (member) and Einzugsdatum, erledigt, ADatum, EDatum, Aktiv,
 --   Anwender (run row).
 -- Order: DTAIndex, TransaktionsID, MitgliederID.
--- Only run rows still marked Aktiv are returned, i.e. rows staged and not yet booked. The rows
+-- Only run rows still marked Aktiv are returned, i.e. rows staged and not yet booked (true is 1,
+-- or -1 in rows taken over from older files; the list lets both engines find them by the index on
+-- Aktiv and Art instead of reading every run row of every run). The rows
 -- are read-only; the booking writes the member columns to Mitgliederstamm and the run-row
 -- columns to tblDaten, by MitgliederID and DTAIndex.
 SELECT M.MitgliederID, D.DTAIndex, E.Intervall, M.NaechsteFaelligkeit, M.SepaType, M.Austrittsdatum,
@@ -16,7 +18,7 @@ SELECT M.MitgliederID, D.DTAIndex, E.Intervall, M.NaechsteFaelligkeit, M.SepaTyp
 FROM tblDaten D
 JOIN Mitgliederstamm M ON M.MitgliederID = D.MitgliederID
 LEFT JOIN Einzugsermaechtigung E ON E.EinzugsID = M.EinzugsID
-WHERE D.Aktiv <> 0
+WHERE D.Aktiv IN (1, -1)
   AND D.Art = :prmArt
   AND M.Verarbeitungsstatus BETWEEN :prmStatusVon AND :prmStatusBis
   AND (CAST(:prmJahr AS VARCHAR(10)) = '*'

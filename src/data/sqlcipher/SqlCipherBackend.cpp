@@ -2,6 +2,7 @@
 
 #include "../DbFehler.h"
 #include "../ErgebnisZiel.h"
+#include "../Sicherung.h"
 #include "SqliteBlob.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -224,8 +225,9 @@ private:
 
 class SqlCipherVerbindung : public BackendVerbindung {
 public:
-    explicit SqlCipherVerbindung(DbHandle db)
-        : m_halter(std::move(db))
+    SqlCipherVerbindung(std::unique_ptr<Nutzungsmarke> marke, DbHandle db)
+        : m_marke(std::move(marke))
+        , m_halter(std::move(db))
         , m_db(m_halter.get())
     {
     }
@@ -668,6 +670,8 @@ private:
         return {e.zeilen.front()[0].alsGanzzahl(), e.zeilen.front()[1].alsGanzzahl() != 0};
     }
 
+    // Released only after the handle is closed (declared first, destroyed last).
+    std::unique_ptr<Nutzungsmarke> m_marke;
     DbHandle m_halter;
     sqlite3* m_db;
     QString m_einfuegenTabelle;
@@ -695,6 +699,9 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     if (!anlegen && !info.exists())
         throw DbFehler(fehlernr::DateiNichtGefunden,
             QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), QStringLiteral("Öffnen"));
+    // Taken before the file is opened: a backup replacing it meanwhile would leave this
+    // connection on the old file.
+    auto marke = std::make_unique<Nutzungsmarke>(pfad);
     sqlite3* roh = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (anlegen)
@@ -707,7 +714,7 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
             fehlernr::KeinZugriff, deutscherText(fehlernr::KeinZugriff, e), QStringLiteral("Öffnen"), {}, std::move(e));
     }
     sqlite3* db = roh;
-    auto v = std::make_unique<SqlCipherVerbindung>(std::move(halter));
+    auto v = std::make_unique<SqlCipherVerbindung>(std::move(marke), std::move(halter));
     const QByteArray schluessel = kennwort.toUtf8();
     if (!schluessel.isEmpty()) {
         rc = sqlite3_key(db, schluessel.constData(), static_cast<int>(schluessel.size()));
@@ -732,6 +739,12 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     // Every page read from disk is decrypted and checked; a larger page cache (32 MB instead of
     // the engine's 2 MB) keeps the member table's pages of a pooled connection decrypted.
     v->ausfuehrenIntern(QStringLiteral("PRAGMA cache_size=-32768"));
+    sqlCipherFunktionenAnmelden(db);
+    return v;
+}
+
+void sqlCipherFunktionenAnmelden(sqlite3* db)
+{
     sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLower, nullptr, nullptr);
     sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnUpper, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr);
@@ -739,7 +752,6 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
         db, "date_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDatePart, nullptr, nullptr);
     sqlite3_create_function(
         db, "make_date", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMakeDate, nullptr, nullptr);
-    return v;
 }
 
 } // namespace korvella::data

@@ -4,18 +4,33 @@
 #include "frmAbout.h"
 
 #include "admin/ui/frmAnwender.h"
+#include "admin/ui/frmDatenbank.h"
+
+#include "admin/ui/frmDatensicherung.h"
 #include "admin/ui/frmDatenverknuepfung.h"
+#include "admin/ui/frmUpdate.h"
 #include "invoicing/ui/frmBuchungsjournal.h"
 #include "invoicing/ui/frmRechnung.h"
+#include "invoicing/ui/frmRechnungGesamt.h"
+#include "invoicing/ui/frmRechnungsberichtNachdruck.h"
 #include "members/ui/frmAusweisDruck.h"
 #include "members/ui/frmFirmen.h"
 #include "members/ui/frmFirmenstammBanken.h"
+#include "members/ui/frmMahnungUebersicht.h"
 #include "members/ui/frmMitglieder.h"
+#include "members/ui/frmMitgliederAktiv.h"
 #include "members/ui/frmMitgliederFibu.h"
+#include "members/ui/frmPersonal.h"
+
+#include "members/ui/frmMitgliederStatistik.h"
+#include "members/ui/frmMitgliederUebersicht.h"
 #include "output/ui/BerichtFensterAusgabe.h"
 #include "output/ui/BriefFensterAusgabe.h"
 #include "output/ui/frmSchnittstelle.h"
+#include "payments/ui/frmDTAEinzelsatz.h"
+#include "payments/ui/frmDTAUebersicht.h"
 #include "payments/ui/frmSEPA.h"
+#include "payments/ui/frmSEPAEinzelsatz.h"
 #include "refdata/Textempfaenger.h"
 #include "refdata/ui/frmAnreden.h"
 #include "refdata/ui/frmBLZ.h"
@@ -35,8 +50,10 @@
 #include "scheduling/ui/frmKalender.h"
 #include "scheduling/ui/frmMap.h"
 #include "scheduling/ui/frmPlanungen.h"
-#include "shell/Programmumgebung.h"
+#include "shell/Benutzereinstellungen.h"
 
+#include "shell/Anmeldung.h"
+#include "shell/Programmumgebung.h"
 
 namespace korvella::shell {
 namespace {
@@ -126,6 +143,19 @@ Eintrag karte()
     return e;
 }
 
+// A single-debit editor; a second opening shows the rows it is asked for now.
+template <typename T> Eintrag einzelsatz()
+{
+    return {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+                return new T(payments::EinzelsatzUmgebung{u.quelle, u.anmeldung.Anwender});
+            },
+        [](QWidget* fenster, const Argumente& a) {
+            static_cast<T*>(fenster)->Aufruf(a.modus, a.nummern.value(0), a.nummern.value(1));
+            return true;
+        },
+        FesterRahmen, Fensterregister::Oeffnung::Erneut};
+}
+
 } // namespace
 
 void StandardfensterEintragen(Fensterregister& r)
@@ -173,6 +203,25 @@ void StandardfensterEintragen(Fensterregister& r)
              return new invoicing::frmRechnung({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
          },
             aufrufMitModus<invoicing::frmRechnung>});
+    r.eintragen(QStringLiteral("frmRechnungsberichtNachdruck"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new invoicing::frmRechnungsberichtNachdruck(
+                 {u.quelle, u.anmeldung.Anwender, scheduling::KalenderOrdner(u.ordner),
+                     core::Installationseinstellungen(u.ordner).terminOrt(), berichte});
+         },
+            aufrufMitModus<invoicing::frmRechnungsberichtNachdruck>});
+    r.eintragen(QStringLiteral("frmRechnungGesamt"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new invoicing::frmRechnungGesamt(
+                 {u.quelle, u.anmeldung.Anwender, u.anmeldung.AdminRechte, berichte});
+         },
+            aufrufMitModus<invoicing::frmRechnungGesamt>});
 
     r.eintragen(QStringLiteral("frmDokumentenmanagement"),
         einfach<scheduling::frmDokumentenmanagement>(FesterRahmen, [](Programmumgebung& u) {
@@ -236,6 +285,53 @@ void StandardfensterEintragen(Fensterregister& r)
                 return true;
             }});
 
+    // Staff: mode and kind (nummern 0); the commission window opens members and shows its report.
+    r.eintragen(QStringLiteral("frmPersonal"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmPersonal({u.quelle, u.anmeldung.Anwender, u.oeffner});
+         },
+            [](QWidget* f, const Argumente& a) {
+                static_cast<members::frmPersonal*>(f)->Aufruf(a.modus, int(a.nummern.value(0, 2)));
+                return true;
+            },
+            FesterRahmen, Fensterregister::Oeffnung::Erneut});
+    r.eintragen(QStringLiteral("frmMitgliederAktiv"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new members::frmMitgliederAktiv({u.quelle, u.anmeldung.Anwender, u.oeffner, berichte});
+         },
+            aufrufMitModus<members::frmMitgliederAktiv>});
+
+    // Members: statistics, overview and the dunning list; they open the member window and the
+    // single-debit editors through the opener.
+    r.eintragen(QStringLiteral("frmMitgliederStatistik"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitgliederStatistik({u.quelle, u.anmeldung.Anwender, u.oeffner, [&u](QWidget* f) {
+                                                             return output::FensterBerichtUmgebung(
+                                                                 f, u.ordner, u.quelle, u.anmeldung.Anwender);
+                                                         }});
+         },
+            aufrufMitModus<members::frmMitgliederStatistik>, FesterRahmen});
+    r.eintragen(QStringLiteral("frmMitgliederUebersicht"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMitgliederUebersicht({u.quelle, u.anmeldung.Anwender, u.oeffner, [&u](QWidget* f) {
+                                                              return output::FensterBerichtUmgebung(
+                                                                  f, u.ordner, u.quelle, u.anmeldung.Anwender);
+                                                          }});
+         },
+            aufrufMitModus<members::frmMitgliederUebersicht>, FesterRahmen});
+    r.eintragen(QStringLiteral("frmMahnungUebersicht"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new members::frmMahnungUebersicht({u.quelle, u.anmeldung.Anwender, u.oeffner,
+                 [&u](QWidget* f) {
+                     return output::FensterBerichtUmgebung(f, u.ordner, u.quelle, u.anmeldung.Anwender);
+                 },
+                 [&u](QWidget* f) { return output::FensterBriefUmgebung(f, u.ordner, u.quelle); }});
+         },
+            aufrufMitModus<members::frmMahnungUebersicht>, FesterRahmen});
+
     // Data exchange.
     r.eintragen(QStringLiteral("frmSchnittstelle"),
         {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
@@ -260,15 +356,48 @@ void StandardfensterEintragen(Fensterregister& r)
             },
             FesterRahmen});
 
+    // Debit runs: the overview, and the single-debit editors with their mode in modus, the run in
+    // nummern 0 and the member in nummern 1 (0 or missing: every row of the run).
+    r.eintragen(QStringLiteral("frmDTAUebersicht"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             const auto berichte
+                 = [ordner = u.ordner, quelle = u.quelle, anwender = u.anmeldung.Anwender](
+                       QWidget* fenster) { return output::FensterBerichtUmgebung(fenster, ordner, quelle, anwender); };
+             return new payments::frmDTAUebersicht({u.quelle, u.anmeldung.Anwender, berichte, u.oeffner});
+         },
+            aufrufMitModus<payments::frmDTAUebersicht>});
+    r.eintragen(QStringLiteral("frmSEPAEinzelsatz"), einzelsatz<payments::frmSEPAEinzelsatz>());
+    r.eintragen(QStringLiteral("frmDTAEinzelsatz"), einzelsatz<payments::frmDTAEinzelsatz>());
+
     // Administration; the linking window opened by the start-up gets the mode "Start".
     r.eintragen(QStringLiteral("frmAnwender"), einfach<admin::frmAnwender>(FesterRahmen, [](Programmumgebung& u) {
         return new admin::frmAnwender(u.quelle, {u.anmeldung.Anwender, u.anmeldung.AdminRechte});
     }));
+    r.eintragen(
+        QStringLiteral("frmDatensicherung"), einfach<admin::frmDatensicherung>(FesterRahmen, [](Programmumgebung& u) {
+            return new admin::frmDatensicherung(
+                {u.ordner, u.quelle, u.anmeldung.Anwender, HauptfensterTitel(u.anmeldung.Anwender)});
+        }));
     r.eintragen(QStringLiteral("frmDatenverknuepfung"),
         {[](Programmumgebung& u, const Argumente& a, const core::Wertempfaenger&) -> QWidget* {
              return new admin::frmDatenverknuepfung(u.ordner, a.modus == QLatin1String("Start"));
          },
             {}, FesterRahmen});
+
+    r.eintragen(QStringLiteral("frmDatenbank"),
+        {[](Programmumgebung& u, const Argumente&, const core::Wertempfaenger&) -> QWidget* {
+             return new admin::frmDatenbank(u.quelle, u.anmeldung.Anwender, u.anmeldung.AdminRechte);
+         },
+            [](QWidget* f, const Argumente&) { return static_cast<admin::frmDatenbank*>(f)->Aufruf(); }});
+    r.eintragen(QStringLiteral("frmUpdate"), einfach<admin::frmUpdate>(FesterRahmen, [](Programmumgebung& u) {
+        // "LastUpdate" is kept as the German date text in the per-user settings.
+        const QString stand = Benutzereinstellungen().text(QStringLiteral("LastUpdate"), QString());
+        return new admin::frmUpdate({u.ordner, u.quelle, u.anmeldung.Anwender,
+            QDate::fromString(stand, QStringLiteral("dd.MM.yyyy")), [](const QDate& tag) {
+                Benutzereinstellungen().setzen(
+                    QStringLiteral("LastUpdate"), tag.toString(QStringLiteral("dd.MM.yyyy")));
+            }});
+    }));
 
     r.eintragen(
         QStringLiteral("frmAbout"), einfach<frmAbout>(FesterRahmen, [](Programmumgebung&) { return new frmAbout; }));

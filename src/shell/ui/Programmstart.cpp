@@ -9,8 +9,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTimer>
 
 namespace korvella::shell {
+namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="korvella.start.info=true"): lets a check of an
+// installed program see from outside that the start got as far as the sign-in window.
+Q_LOGGING_CATEGORY(lcStart, "korvella.start", QtWarningMsg)
+
+} // namespace
 
 Programmstart::Programmstart(const core::Programmordner& ordner, Optionen optionen)
     : m_umgebung(std::make_unique<Programmumgebung>(ordner))
@@ -73,6 +82,11 @@ Programmstart::Ergebnis Programmstart::starten()
     Kennwortspeicher& speicher = m_optionen.kennwortspeicher ? *m_optionen.kennwortspeicher : schluesselbund;
     {
         frmLogin anmeldung(u, speicher, m_hauptfenster.get());
+        // Runs once the dialog's own event loop is up, that is once the dialog is shown.
+        QTimer::singleShot(0, &anmeldung, [&anmeldung] {
+            if (anmeldung.isVisible())
+                qCInfo(lcStart, "Anmeldefenster offen: %s", qUtf8Printable(anmeldung.windowTitle()));
+        });
         anmeldung.exec();
     }
     if (u.anmeldung.Angemeldet)

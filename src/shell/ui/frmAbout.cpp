@@ -4,6 +4,7 @@
 
 #include "core/ui/Formular.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,6 +26,14 @@ frmAbout::frmAbout(QWidget* eltern)
     einladung->setObjectName(QStringLiteral("lblLink"));
     einladung->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addWidget(einladung);
+    // The version the program was started with (core::Programmversion(), set by main).
+    const QString versionstext = QCoreApplication::applicationVersion();
+    if (!versionstext.isEmpty()) {
+        auto* version = new QLabel(QStringLiteral("Version %1").arg(versionstext), this);
+        version->setObjectName(QStringLiteral("lblVersion"));
+        version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(version);
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
     core::FormularEinrichten(this);
 }

@@ -345,10 +345,10 @@ void TestFrmMDI::knopfOhneFenster()
     mdi.laden(false);
     mdi.show();
     // A window that this version does not have yet says so.
-    mdi.ribbon()->knopf(QStringLiteral("Mahnungen"))->click();
+    mdi.ribbon()->knopf(QStringLiteral("Provision"))->click();
     QCOMPARE(meldungen.texte(),
         QStringList{
-            QStringLiteral("„Mahnungen“ (frmMahnungUebersicht) ist in dieser Programmversion noch nicht enthalten.")});
+            QStringLiteral("„Provision“ (frmMitgliederAktiv) ist in dieser Programmversion noch nicht enthalten.")});
     QVERIFY(mdi.bereich()->subWindowList().isEmpty());
     // A key without entry does nothing.
     mdi.BefehlAusfuehren(QStringLiteral("Unbekannt"));

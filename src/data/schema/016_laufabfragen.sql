@@ -1,0 +1,4 @@
+-- No change of the layout. Two stored queries read less: the booking of a run
+-- (qryprmMitgliederDTA) finds the staged run rows by the index on Aktiv and Art, and writing a
+-- run's file again (qryprmSEPAErneutErstellen) reads a member only for a row that lacks what the
+-- run collected. Stored-query texts are written again with every step.
