@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -38,8 +39,9 @@ bool istWebadresse(const QUrl& adresse)
 
 class Steuerung : public QObject {
 public:
-    explicit Steuerung(QWebEngineView& ansicht)
+    Steuerung(QWebEngineView& ansicht, bool eingebettet)
         : m_ansicht(ansicht)
+        , m_eingebettet(eingebettet)
         , m_eingang(STDIN_FILENO, QSocketNotifier::Read)
     {
         connect(&m_eingang, &QSocketNotifier::activated, this, &Steuerung::lesen);
@@ -77,7 +79,9 @@ private:
             m_ansicht.reload();
         } else if (wort == QLatin1String("halt")) {
             m_ansicht.stop();
-        } else if (wort == QLatin1String("groesse")) {
+        } else if (wort == QLatin1String("groesse") && !m_eingebettet) {
+            // A window taken in is placed and sized by the program's window that holds it; sizing
+            // it here as well would move it back to where this process last put it.
             const int breite = rest.section(QLatin1Char(' '), 0, 0).toInt();
             const int hoehe = rest.section(QLatin1Char(' '), 1, 1).toInt();
             if (breite > 0 && hoehe > 0)
@@ -86,8 +90,41 @@ private:
     }
 
     QWebEngineView& m_ansicht;
+    const bool m_eingebettet;
     QSocketNotifier m_eingang;
     QByteArray m_rest;
+};
+
+// Reports the window's id whenever the window system has made it (again).
+class Fensterzeuge : public QObject {
+public:
+    explicit Fensterzeuge(QWidget& fenster)
+        : m_fenster(fenster)
+    {
+        m_fenster.installEventFilter(this);
+        pruefen();
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        if (objekt == &m_fenster && ereignis->type() == QEvent::WinIdChange)
+            pruefen();
+        return false;
+    }
+
+private:
+    void pruefen()
+    {
+        const WId id = m_fenster.internalWinId();
+        if (id != 0 && id != m_gemeldet) {
+            m_gemeldet = id;
+            melden(QStringLiteral("fenster ") + QString::number(id));
+        }
+    }
+
+    QWidget& m_fenster;
+    WId m_gemeldet = 0;
 };
 
 } // namespace
@@ -119,14 +156,18 @@ int main(int argc, char* argv[])
         [](const QString& titel) { melden(QStringLiteral("titel ") + titel); });
     QObject::connect(&ansicht, &QWebEngineView::urlChanged,
         [](const QUrl& adresse) { melden(QStringLiteral("adresse ") + adresse.toString(QUrl::FullyEncoded)); });
-    Steuerung steuerung(ansicht);
+    Steuerung steuerung(ansicht, parser.isSet(einbetten));
 
+    std::unique_ptr<Fensterzeuge> zeuge;
     if (parser.isSet(einbetten)) {
         ansicht.setWindowFlag(Qt::FramelessWindowHint);
         // Out of sight until the program has taken the window in.
         ansicht.setGeometry(-10000, -10000, 900, 600);
         ansicht.show();
-        melden(QStringLiteral("fenster ") + QString::number(ansicht.winId()));
+        // The engine's page is drawn with GL, and Qt makes the window anew for that once the page
+        // is first laid out: each new window is reported, so that the program takes in the one
+        // that is shown, not the first.
+        zeuge = std::make_unique<Fensterzeuge>(ansicht);
     } else {
         ansicht.resize(900, 600);
         ansicht.show();

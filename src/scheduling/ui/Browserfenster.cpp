@@ -143,11 +143,15 @@ void Browserfenster::auswerten(const QString& zeile)
 
 void Browserfenster::einbetten(WId id)
 {
-    if (id == 0 || m_traeger)
+    // The browser reports its window again when it has made a new one (as it does once for the
+    // page's GL drawing); the new one replaces the old, which is gone.
+    if (id == 0 || id == m_eingebettet)
         return;
     QWindow* fremd = QWindow::fromWinId(id);
     if (!fremd)
         return;
+    delete std::exchange(m_traeger, nullptr);
+    m_eingebettet = id;
     m_traeger = QWidget::createWindowContainer(fremd, this);
     m_traeger->setObjectName(QStringLiteral("brwSeite"));
     layout()->addWidget(m_traeger);

@@ -58,6 +58,7 @@ private:
     QString m_titel;
     QUrl m_adresse;
     QWidget* m_traeger = nullptr; // holds the browser's window where the platform allows it
+    WId m_eingebettet = 0;
 };
 
 } // namespace korvella::scheduling

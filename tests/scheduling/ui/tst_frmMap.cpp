@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -78,7 +79,7 @@ public:
                 connect(s, &QTcpSocket::readyRead, s, [s, titel] {
                     s->readAll();
                     const QByteArray seite = "<html><head><meta charset=\"utf-8\"><title>" + titel
-                        + "</title></head><body>Plan</body></html>";
+                        + "</title></head><body style=\"margin:0;background:#00c000\">Plan</body></html>";
                     s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
                              "Content-Length: "
                         + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
@@ -89,6 +90,26 @@ public:
     }
     QString adresse() const { return QStringLiteral("http://127.0.0.1:%1/plan").arg(serverPort()); }
 };
+
+// Whether the screen shows the served page's green in the middle and near the corners of the page
+// area, that is the browser's window sits inside it and fills it.
+bool seiteSichtbar(QWidget* bereich)
+{
+    const QPoint oben = bereich->mapToGlobal(QPoint(0, 0));
+    const QImage bild = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, oben.x(), oben.y(), bereich->width(), bereich->height())
+                            .toImage();
+    if (bild.isNull())
+        return false;
+    const QList<QPoint> punkte = {{bild.width() / 2, bild.height() / 2}, {8, bild.height() - 8}, {bild.width() - 8, 8},
+        {bild.width() - 8, bild.height() - 8}};
+    for (const QPoint& p : punkte) {
+        const QColor c = bild.pixelColor(p);
+        if (c.green() < 150 || c.red() > 60 || c.blue() > 60)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -278,6 +299,9 @@ void TestFrmMap::seiteImEigenenProzess()
         QVERIFY(pid > 0);
         QTRY_COMPARE_WITH_TIMEOUT(browser(&f)->titel(), QStringLiteral("Ortsplan Musterstadt"), 120000);
         QVERIFY2(f.windowTitle().endsWith(QStringLiteral("Ortsplan Musterstadt")), qPrintable(f.windowTitle()));
+        // On X11 the page (green) is seen on the screen inside the window's page area.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(&f)), 20000);
     }
     QCOMPARE(::kill(pid_t(pid), 0), -1);
     QCOMPARE(meldungen.anzahl(), 0);
