@@ -299,9 +299,13 @@ void TestFrmMap::seiteImEigenenProzess()
         QVERIFY(pid > 0);
         QTRY_COMPARE_WITH_TIMEOUT(browser(&f)->titel(), QStringLiteral("Ortsplan Musterstadt"), 120000);
         QVERIFY2(f.windowTitle().endsWith(QStringLiteral("Ortsplan Musterstadt")), qPrintable(f.windowTitle()));
-        // On X11 the page (green) is seen on the screen inside the window's page area.
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        // On X11 the page (green) is seen on the screen inside the window's page area, and follows
+        // when the window grows.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(&f)), 20000);
+            f.resize(f.width() + 200, f.height() + 100);
+            QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(&f)), 20000);
+        }
     }
     QCOMPARE(::kill(pid_t(pid), 0), -1);
     QCOMPARE(meldungen.anzahl(), 0);
