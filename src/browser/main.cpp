@@ -3,8 +3,9 @@
 // line at a time over stdin and hears from it over stdout, in UTF-8:
 //   in:  "laden <address>", "zurueck", "vor", "neu", "halt", "groesse <width> <height>"
 //   out: "fenster <window id>", "beginn", "ende <1|0>", "titel <text>", "adresse <address>"
-// With "--eingebettet" the browser's window is frameless, kept out of sight and its id reported,
-// so that the program can take it into its own window; without it, the browser is a window of
+// With "--eingebettet" the browser's window is frameless, kept out of sight and its id reported
+// (again whenever the window is made anew), so that the program can take it into its own window,
+// which then places and sizes it ("groesse" is ignored); without it, the browser is a window of
 // its own. The end of its input ends the process.
 
 #include <QApplication>

@@ -7,11 +7,13 @@
 #include "scheduling/ui/Browserfenster.h"
 #include "scheduling/ui/frmMap.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void verlaufRegeln();
     void verlaufLoeschenAbgelehnt();
     void andereSchemataAbgelehnt();
+    void seiteImEigenenProzess_data();
     void seiteImEigenenProzess();
     void browserFehlt();
 };
@@ -282,30 +285,45 @@ void TestFrmMap::andereSchemataAbgelehnt()
 }
 
 // The page comes from the browser program: its title reaches the window's caption, and closing the
-// window ends the program.
+// window ends the program; alone and in a frame of the main window's area.
+void TestFrmMap::seiteImEigenenProzess_data()
+{
+    QTest::addColumn<bool>("imBereich");
+    QTest::newRow("allein") << false;
+    QTest::newRow("im Hauptfensterbereich") << true;
+}
+
 void TestFrmMap::seiteImEigenenProzess()
 {
+    QFETCH(bool, imBereich);
     test::TestDatenbank db;
     test::MeldungsProtokoll meldungen;
     Seitenserver server("Ortsplan Musterstadt");
-    qint64 pid = 0;
-    {
-        scheduling::frmMap f(umgebung(db));
-        QString a = server.adresse();
-        f.Aufruf(a, 1);
-        QCOMPARE(a, server.adresse());
-        QVERIFY(browser(&f)->laeuft());
-        pid = browser(&f)->prozessnummer();
-        QVERIFY(pid > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(browser(&f)->titel(), QStringLiteral("Ortsplan Musterstadt"), 120000);
-        QVERIFY2(f.windowTitle().endsWith(QStringLiteral("Ortsplan Musterstadt")), qPrintable(f.windowTitle()));
-        // On X11 the page (green) is seen on the screen inside the window's page area, and follows
-        // when the window grows.
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(&f)), 20000);
-            f.resize(f.width() + 200, f.height() + 100);
-            QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(&f)), 20000);
-        }
+    test::MdiBereich bereich;
+    auto* f = new scheduling::frmMap(umgebung(db));
+    QPointer<QWidget> rahmen = f;
+    if (imBereich)
+        rahmen = bereich.zeigen(f);
+    QString a = server.adresse();
+    f->Aufruf(a, 1);
+    QCOMPARE(a, server.adresse());
+    QVERIFY(browser(f)->laeuft());
+    const qint64 pid = browser(f)->prozessnummer();
+    QVERIFY(pid > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Ortsplan Musterstadt"), 120000);
+    QVERIFY2(f->windowTitle().endsWith(QStringLiteral("Ortsplan Musterstadt")), qPrintable(f->windowTitle()));
+    // On X11 the page (green) is seen on the screen inside the window's page area, and follows
+    // when the window changes its size.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
+        rahmen->resize(rahmen->width() - 100, rahmen->height() - 60);
+        QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
+    }
+    if (imBereich) {
+        rahmen->close();
+        QTRY_VERIFY(!rahmen);
+    } else {
+        delete f;
     }
     QCOMPARE(::kill(pid_t(pid), 0), -1);
     QCOMPARE(meldungen.anzahl(), 0);
