@@ -1,6 +1,7 @@
 #include "Datenbankpflege.h"
 
 #include "data/DbFehler.h"
+#include "data/NurLesend.h"
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
 
@@ -10,31 +11,6 @@ namespace korvella::admin {
 namespace {
 
 const QString Vorgang = QStringLiteral("Datenbankpflege");
-
-// The connection refuses every change while this lives; it is handed back as it was.
-class NurLesend {
-public:
-    explicit NurLesend(data::Verbindung& v)
-        : m_v(v)
-        , m_vorher(v.NurLesen())
-    {
-        m_v.backend().setzeNurLesen(true);
-    }
-    ~NurLesend()
-    {
-        try {
-            m_v.backend().setzeNurLesen(m_vorher);
-        } catch (const data::DbFehler&) {
-            // A connection the engine lost is opened again before its next use.
-        }
-    }
-    NurLesend(const NurLesend&) = delete;
-    NurLesend& operator=(const NurLesend&) = delete;
-
-private:
-    data::Verbindung& m_v;
-    bool m_vorher;
-};
 
 void eineAnweisungVerlangen(const SqlAufbau& aufbau, const QString& sql)
 {
@@ -52,7 +28,7 @@ void eineAnweisungVerlangen(const SqlAufbau& aufbau, const QString& sql)
 // switched first: a server transaction takes its read-only setting when it begins.
 data::Ergebnis lesendAusfuehren(data::Verbindung& v, const QString& sql, const data::Parameter& werte)
 {
-    const NurLesend nurLesend(v);
+    const data::NurLesend nurLesend(v);
     data::Transaktion transaktion(v);
     data::Ergebnis e = v.Abfragen(sql, werte);
     transaktion.Rollback();

@@ -4,6 +4,7 @@
 
 #include "admin/Datenbestand.h"
 #include "data/DbFehler.h"
+#include "data/NurLesend.h"
 #include "data/Verbindung.h"
 #include "demo/DemoDaten.h"
 #include "platform/Handbuch.h"
@@ -99,30 +100,6 @@ int init(const Argumente& a)
     return 0;
 }
 
-// The connection refuses every change while this lives; the pool gets it back writable.
-class NurLesend {
-public:
-    explicit NurLesend(data::Verbindung& v)
-        : m_v(v)
-    {
-        m_v.backend().setzeNurLesen(true);
-    }
-    ~NurLesend()
-    {
-        try {
-            m_v.backend().setzeNurLesen(m_vorher);
-        } catch (const data::DbFehler&) {
-            // A connection that cannot be switched back is closed with the process.
-        }
-    }
-    NurLesend(const NurLesend&) = delete;
-    NurLesend& operator=(const NurLesend&) = delete;
-
-private:
-    data::Verbindung& m_v;
-    bool m_vorher = m_v.NurLesen();
-};
-
 data::Parameter abfrageParameter(const Argumente& a, const QString& aufruf)
 {
     if (a.positionen.isEmpty())
@@ -157,7 +134,7 @@ int query(const Argumente& a)
     data::Verbindung v = oeffnen(a);
     // Only reads: a stored action query fails on the engine instead of changing data (execute
     // is the command that writes).
-    const NurLesend nurLesend(v);
+    const data::NurLesend nurLesend(v);
     try {
         abfrageAusgeben(v, a.positionen.first(), werte);
     } catch (const data::DbFehler& f) {

@@ -4,6 +4,14 @@
 
 namespace korvella::data {
 
+// A date-time column's text as a value: the date-time, or the text itself when it is none.
+inline Wert datumZeitWert(QByteArrayView utf8)
+{
+    if (const QDateTime d = datumZeitAusUtf8(utf8); d.isValid())
+        return Wert(d);
+    return Wert(QString::fromUtf8(utf8));
+}
+
 // Lets an engine's reading loop fill an Ergebnis through the same calls it makes on a record
 // set's Zeilenspeicher.
 struct ErgebnisZiel {
@@ -22,6 +30,7 @@ struct ErgebnisZiel {
     void text(QByteArrayView utf8) { e.zeilen.back().emplace_back(QString::fromUtf8(utf8)); }
     void bytes(QByteArrayView daten) { e.zeilen.back().emplace_back(daten.toByteArray()); }
     void datum(QDate d) { e.zeilen.back().emplace_back(d); }
+    void datumZeitText(QByteArrayView utf8) { e.zeilen.back().push_back(datumZeitWert(utf8)); }
     void wert(const Wert& w) { e.zeilen.back().push_back(w); }
 };
 
@@ -57,6 +66,7 @@ struct StromZiel {
     void text(QByteArrayView utf8) { z.emplace_back(QString::fromUtf8(utf8)); }
     void bytes(QByteArrayView daten) { z.emplace_back(daten.toByteArray()); }
     void datum(QDate d) { z.emplace_back(d); }
+    void datumZeitText(QByteArrayView utf8) { z.push_back(datumZeitWert(utf8)); }
     void wert(const Wert& w) { z.push_back(w); }
 };
 

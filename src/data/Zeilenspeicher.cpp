@@ -129,6 +129,14 @@ void Zeilenspeicher::bytes(QByteArrayView daten)
     z.laenge = static_cast<std::uint32_t>(daten.size());
 }
 
+void Zeilenspeicher::datumZeitText(QByteArrayView utf8)
+{
+    Zelle& z = naechste();
+    z.art = Art::DatumZeitText;
+    z.text = textAblegen(utf8);
+    z.laenge = static_cast<std::uint32_t>(utf8.size());
+}
+
 void Zeilenspeicher::datum(QDate d)
 {
     if (!d.isValid())
@@ -227,6 +235,12 @@ Wert Zeilenspeicher::feld(size_t zeile, int spalte) const
     case Art::DatumZeit:
         return Wert(QDateTime(QDate::fromJulianDay(z.ganz / MsProTag),
             QTime::fromMSecsSinceStartOfDay(static_cast<int>(z.ganz % MsProTag))));
+    case Art::DatumZeitText: {
+        const QByteArrayView text(z.text, static_cast<qsizetype>(z.laenge));
+        if (const QDateTime d = datumZeitAusUtf8(text); d.isValid())
+            return Wert(d);
+        return Wert(QString::fromUtf8(text));
+    }
     case Art::Sonstige:
         return m_sonstige[static_cast<size_t>(z.ganz)];
     }

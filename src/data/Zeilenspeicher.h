@@ -39,6 +39,11 @@ public:
     void text(QByteArrayView utf8);
     void bytes(QByteArrayView daten);
     void datum(QDate d);
+    // The text of a date-time column, kept as it came and converted when the field is read:
+    // building a local date-time asks the C library for the time zone (a file check per value),
+    // a cost only the fields actually read should pay. A text that is no valid date-time reads
+    // as text, as it would have when converted at once.
+    void datumZeitText(QByteArrayView utf8);
     void wert(const Wert& w);
 
     // A row whose values are not known yet, only its first column.
@@ -53,7 +58,18 @@ public:
     std::vector<Wert> werte(size_t zeile, int abSpalte = 0) const;
 
 private:
-    enum class Art : std::uint8_t { Null, Ganzzahl, Zahl, Bool, Text, Bytes, Datum, DatumZeit, Sonstige };
+    enum class Art : std::uint8_t {
+        Null,
+        Ganzzahl,
+        Zahl,
+        Bool,
+        Text,
+        Bytes,
+        Datum,
+        DatumZeit,
+        DatumZeitText,
+        Sonstige
+    };
     struct Zelle {
         union {
             qint64 ganz;

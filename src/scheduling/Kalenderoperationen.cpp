@@ -76,6 +76,9 @@ bool InOutlookEintragen(const KalenderUmgebung& umgebung, const Kalendereintrag&
             umgebung.anwender);
         return false;
     }
+    // An appointment of no single invoice (the month's turnover, number 0) marks nothing.
+    if (rechnungsNr == 0)
+        return true;
     // Logs its own failure; the appointment stands either way.
     core::VerarbeitungsstatusSetzen(umgebung.quelle, umgebung.anwender, QStringLiteral("Rechnungskopf"),
         QStringLiteral("RechnungsNr"), rechnungsNr, 0, false, QString(), QStringLiteral("RechnungsJahr"), rechnungsJahr,

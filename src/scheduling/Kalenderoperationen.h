@@ -32,7 +32,8 @@ QString KalenderPfad(const QString& ordner, const QString& kalender);
 bool OutlookKalenderAnzeigen(const QString& ordner, QStringList& liste);
 
 // Adds the appointment to the calendar (a new calendar file when there is none yet), then marks
-// the invoice as entered in the calendar (Rechnungskopf.ImKalenderEingetragenJN). True when the
+// the invoice as entered in the calendar (Rechnungskopf.ImKalenderEingetragenJN; invoice number 0:
+// an appointment of no single invoice, nothing marked). True when the
 // appointment was saved; a failure is logged ("Fehler beim Erstellen des Fälligkeitstermin").
 bool InOutlookEintragen(const KalenderUmgebung& umgebung, const Kalendereintrag& eintrag, int rechnungsNr,
     int rechnungsJahr, const QString& kalender);

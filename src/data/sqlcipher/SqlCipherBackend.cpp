@@ -374,8 +374,7 @@ public:
                 if (const QDate d = datumAusUtf8(text); d.isValid())
                     return ziel.datum(d);
             } else if (art == Spaltenart::DatumZeit) {
-                if (const QDateTime d = datumZeitAusUtf8(text); d.isValid())
-                    return ziel.wert(Wert(d));
+                return ziel.datumZeitText(text);
             }
             return ziel.text(text);
         }

@@ -3,6 +3,7 @@
 #include "frmLogin.h"
 #include "frmMDI.h"
 
+#include "admin/Datenbestand.h"
 #include "core/ui/Meldung.h"
 #include "shell/Kennwortspeicher.h"
 #include "shell/Verbindungspruefung.h"
@@ -48,8 +49,42 @@ bool verknuepfteDatei(const Programmumgebung& u)
 
 } // namespace
 
+bool Programmstart::ersterStart()
+{
+    const core::Programmordner ordner = m_umgebung->ordner;
+    if (QFileInfo::exists(ordner.wurzel()))
+        return true;
+    // Nothing was ever set up for this account (a program installed from a package): the set-up
+    // an installer would do is offered here, an empty data root with the user "Administrator".
+    if (!core::Meldung::frage(nullptr, ErsterStartFrage(ordner)))
+        return true; // the check below then names the missing database
+    try {
+        admin::DatenbestandAnlegen(ordner, {});
+    } catch (const std::exception& f) {
+        core::Meldung::fehler(nullptr,
+            QStringLiteral("Der Datenbestand konnte nicht angelegt werden:\r\n") + QString::fromUtf8(f.what()));
+        return false;
+    }
+    // The new korvella.ini names the new database and its password.
+    m_umgebung = std::make_unique<Programmumgebung>(ordner);
+    return true;
+}
+
+QString ErsterStartFrage(const core::Programmordner& ordner)
+{
+    return QStringLiteral("Für Ihr Benutzerkonto gibt es noch keinen Korvella-Datenbestand.\r\n"
+                          "Soll im Ordner %1 ein neuer, leerer Datenbestand angelegt werden?\r\n\r\n"
+                          "Melden Sie sich danach als „Administrator“ ohne Kennwort an und vergeben Sie "
+                          "unter „Anwender“ gleich ein Kennwort.")
+        .arg(QDir::toNativeSeparators(ordner.wurzel()));
+}
+
 Programmstart::Ergebnis Programmstart::starten()
 {
+    if (!ersterStart()) {
+        m_beendenCode = 1;
+        return Ergebnis::Beendet;
+    }
     Programmumgebung& u = *m_umgebung;
     const QString rechte = u.ordner.rechteSichern();
     if (!rechte.isEmpty())

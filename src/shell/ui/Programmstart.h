@@ -10,8 +10,8 @@ namespace korvella::shell {
 class Kennwortspeicher;
 class frmMDI;
 
-// The program's start-up: database present, main window behind the splash, connection check,
-// sign-in.
+// The program's start-up: a data root set up on the account's first start, database present,
+// main window behind the splash, connection check, sign-in.
 class Programmstart {
 public:
     struct Optionen {
@@ -40,6 +40,9 @@ public:
     frmMDI* hauptfenster() const { return m_hauptfenster.get(); }
 
 private:
+    // A data root that does not exist yet is offered to be set up; false when that failed.
+    bool ersterStart();
+
     std::unique_ptr<Programmumgebung> m_umgebung;
     Optionen m_optionen;
     std::unique_ptr<frmMDI> m_hauptfenster;
@@ -48,6 +51,9 @@ private:
 
 // Opens the linking window "Datenverknüpfung [Client]" as a child of the main window.
 void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart);
+
+// The question on the first start of an account without a data root.
+QString ErsterStartFrage(const core::Programmordner& ordner);
 
 inline const QString AnmeldungAbgebrochenMeldung = QStringLiteral("Anwender unbekannt!\r\nProgramm wird beendet.");
 

@@ -530,10 +530,16 @@ void TestFrmRechnungsberichtNachdruck::kalenderFunktionen()
     QCOMPARE(liste.size(), 1);
     QCOMPARE(liste.at(0).kategorien, QStringLiteral("BEZAHLT"));
 
-    // The month's totals on its last day: February 2016 has 29 days.
+    // The month's totals on its last day: February 2016 has 29 days. They belong to no invoice, so
+    // no invoice is marked and nothing is logged.
+    const auto logbuch = [this] {
+        return m_db->verbindung().Abfragen(QStringLiteral("SELECT COUNT(*) FROM Logbuch")).zeilen[0][0].alsGanzzahl();
+    };
+    const qint64 logVorher = logbuch();
     meldungen.leeren();
     funktion(f, QStringLiteral("Gesamtumsatz in Outlook"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Gesamtumsatz wurde eingetragen!")});
+    QCOMPARE(logbuch(), logVorher);
     liste = ereignisse(kalenderPfad());
     QCOMPARE(liste.size(), 2);
     QCOMPARE(liste.at(1).betreff, QStringLiteral("Gesamt: 714,00 € (Feb)"));

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvella;
@@ -27,6 +28,8 @@ class TestProgrammstart : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void datenbankFehlt();
+    void ersterStart_data();
+    void ersterStart();
     void verbindungScheitert_data();
     void verbindungScheitert();
     void verknuepfteDateiFehlt();
@@ -71,6 +74,46 @@ void TestProgrammstart::datenbankFehlt()
     QCOMPARE(meldungen.meldungen()[0].symbol, QMessageBox::Critical);
     QVERIFY(!test::offenesFenster(QStringLiteral("frmMDI")));
     QVERIFY(!test::offenesFenster(QStringLiteral("frmSplash")));
+}
+
+// An account that never had a data root (the program installed from a package) is offered one;
+// after "Nein" the start ends as with a missing database.
+void TestProgrammstart::ersterStart_data()
+{
+    QTest::addColumn<bool>("anlegen");
+    QTest::newRow("angelegt") << true;
+    QTest::newRow("abgelehnt") << false;
+}
+
+void TestProgrammstart::ersterStart()
+{
+    QFETCH(bool, anlegen);
+    QTemporaryDir basis;
+    const core::Programmordner ordner(QDir(basis.path()).filePath(QStringLiteral("neu")));
+    test::MeldungsProtokoll meldungen;
+    meldungen.antwortenMit(anlegen ? QMessageBox::Yes : QMessageBox::No);
+    test::SpeicherImSpeicher speicher;
+    const auto anmelden = test::sobaldOffen(QStringLiteral("frmLogin"), [](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->clear();
+        w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    shell::Programmstart start(ordner, optionen(speicher));
+    const shell::Programmstart::Ergebnis ergebnis = start.starten();
+    QCOMPARE(meldungen.texte().value(0), shell::ErsterStartFrage(ordner));
+    QVERIFY(meldungen.texte().value(0).contains(QDir::toNativeSeparators(ordner.wurzel())));
+    if (anlegen) {
+        QCOMPARE(ergebnis, shell::Programmstart::Ergebnis::Laeuft);
+        QCOMPARE(meldungen.anzahl(), 1);
+        QVERIFY(QFileInfo::exists(ordner.datenbankPfad()));
+        QCOMPARE(start.hauptfenster()->windowTitle(), QStringLiteral("Korvella 2015 - Anwender: ADMINISTRATOR"));
+        start.hauptfenster()->close();
+    } else {
+        QCOMPARE(ergebnis, shell::Programmstart::Ergebnis::Beendet);
+        QCOMPARE(start.beendenCode(), 1);
+        QCOMPARE(
+            meldungen.texte(), (QStringList{shell::ErsterStartFrage(ordner), shell::DatenbankFehltMeldung(ordner)}));
+        QVERIFY(!QFileInfo::exists(ordner.datenbankPfad()));
+    }
 }
 
 void TestProgrammstart::verbindungScheitert_data()

@@ -344,11 +344,10 @@ void TestFrmMDI::knopfOhneFenster()
     shell::frmMDI mdi(u);
     mdi.laden(false);
     mdi.show();
-    // A window that this version does not have yet says so.
-    mdi.ribbon()->knopf(QStringLiteral("Provision"))->click();
+    // A window key this version does not know (a window asking for another one) says so.
+    QVERIFY(!mdi.oeffnen(QStringLiteral("frmGibtEsNicht"), {}));
     QCOMPARE(meldungen.texte(),
-        QStringList{
-            QStringLiteral("„Provision“ (frmMitgliederAktiv) ist in dieser Programmversion noch nicht enthalten.")});
+        QStringList{QStringLiteral("Das Fenster „frmGibtEsNicht“ ist in dieser Programmversion nicht enthalten.")});
     QVERIFY(mdi.bereich()->subWindowList().isEmpty());
     // A key without entry does nothing.
     mdi.BefehlAusfuehren(QStringLiteral("Unbekannt"));
