@@ -2,7 +2,8 @@
 // engine (and the GL set-up it asks for) until a page is first shown. The program drives it one
 // line at a time over stdin and hears from it over stdout, in UTF-8:
 //   in:  "laden <address>", "zurueck", "vor", "neu", "halt", "groesse <width> <height>"
-//   out: "fenster <window id>", "beginn", "ende <1|0>", "titel <text>", "adresse <address>"
+//   out: "fenster <window id>", "beginn", "ende <1|0>", "titel <text>", "adresse <address>",
+//        "fokus" (the user clicked into the page, which now takes the keyboard)
 // With "--eingebettet" the browser's window is frameless, kept out of sight and its id reported
 // (again whenever the window is made anew), so that the program can take it into its own window,
 // which then places and sizes it ("groesse" is ignored); without it, the browser is a window of
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -128,6 +130,45 @@ private:
     WId m_gemeldet = 0;
 };
 
+// A window taken into another program's window is no top-level window to the window manager, which
+// therefore never gives it the keyboard: a click into the page does that here. X allows the input
+// focus on a window inside the focused top-level window; the program takes it back when the user
+// clicks into one of its own controls.
+class Tastaturnehmer : public QObject {
+public:
+    explicit Tastaturnehmer(QWidget& fenster)
+        : m_fenster(fenster)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        // The press reaches the window first and its widgets after; the window is seen once.
+        if (ereignis->type() == QEvent::MouseButtonPress && objekt->isWindowType()
+            && objekt == m_fenster.windowHandle())
+            nehmen();
+        return false;
+    }
+
+private:
+    void nehmen()
+    {
+        const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        const WId id = m_fenster.internalWinId();
+        if (!x11 || id == 0)
+            return;
+        xcb_connection_t* verbindung = x11->connection();
+        // Should the window go, the focus falls back to the window holding it.
+        xcb_set_input_focus(verbindung, XCB_INPUT_FOCUS_PARENT, xcb_window_t(id), XCB_CURRENT_TIME);
+        xcb_flush(verbindung);
+        melden(QStringLiteral("fokus"));
+    }
+
+    QWidget& m_fenster;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -160,6 +201,7 @@ int main(int argc, char* argv[])
     Steuerung steuerung(ansicht, parser.isSet(einbetten));
 
     std::unique_ptr<Fensterzeuge> zeuge;
+    std::unique_ptr<Tastaturnehmer> tastatur;
     if (parser.isSet(einbetten)) {
         ansicht.setWindowFlag(Qt::FramelessWindowHint);
         // Out of sight until the program has taken the window in.
@@ -169,6 +211,7 @@ int main(int argc, char* argv[])
         // is first laid out: each new window is reported, so that the program takes in the one
         // that is shown, not the first.
         zeuge = std::make_unique<Fensterzeuge>(ansicht);
+        tastatur = std::make_unique<Tastaturnehmer>(ansicht);
     } else {
         ansicht.resize(900, 600);
         ansicht.show();

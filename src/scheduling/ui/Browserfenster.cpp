@@ -1,11 +1,12 @@
 #include "Browserfenster.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace korvella::scheduling {
 Browserfenster::Browserfenster(QWidget* eltern)
@@ -126,6 +127,8 @@ void Browserfenster::auswerten(const QString& zeile)
     const QString rest = zeile.section(QLatin1Char(' '), 1);
     if (wort == QLatin1String("fenster")) {
         einbetten(rest.toULongLong());
+    } else if (wort == QLatin1String("fokus")) {
+        tastaturAbgegeben();
     } else if (wort == QLatin1String("beginn")) {
         Q_EMIT ladenBegonnen();
     } else if (wort == QLatin1String("ende")) {
@@ -156,6 +159,38 @@ void Browserfenster::einbetten(WId id)
     m_traeger->setObjectName(QStringLiteral("brwSeite"));
     layout()->addWidget(m_traeger);
     m_traeger->show();
+}
+
+// The browser has given the X input focus to its window inside ours, so our top-level window lost
+// it. The window manager still counts our window as active and might not give the focus back when
+// the user clicks one of our controls: the next click outside the page does that here.
+void Browserfenster::tastaturAbgegeben()
+{
+    if (m_tastaturBeiSeite)
+        return;
+    m_tastaturBeiSeite = true;
+    qApp->installEventFilter(this);
+}
+
+bool Browserfenster::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (m_tastaturBeiSeite && ereignis->type() == QEvent::MouseButtonPress && objekt->isWidgetType())
+        tastaturZuruecknehmen(static_cast<QWidget*>(objekt));
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void Browserfenster::tastaturZuruecknehmen(QWidget* geklickt)
+{
+    m_tastaturBeiSeite = false;
+    qApp->removeEventFilter(this);
+    // The focus goes where Qt sends the keys of that control: the nearest window of its own.
+    QWidget* fenster = geklickt->internalWinId() ? geklickt : geklickt->nativeParentWidget();
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!fenster || !x11)
+        return;
+    xcb_connection_t* verbindung = x11->connection();
+    xcb_set_input_focus(verbindung, XCB_INPUT_FOCUS_PARENT, xcb_window_t(fenster->internalWinId()), XCB_CURRENT_TIME);
+    xcb_flush(verbindung);
 }
 
 void Browserfenster::gescheitert()

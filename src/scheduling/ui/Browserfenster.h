@@ -43,6 +43,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void senden(const QString& befehl);
@@ -51,6 +52,8 @@ private:
     void auswerten(const QString& zeile);
     void gescheitert();
     void einbetten(WId id);
+    void tastaturAbgegeben();
+    void tastaturZuruecknehmen(QWidget* geklickt);
 
     QProcess m_prozess;
     QStringList m_warteschlange; // commands given before the browser has started
@@ -59,6 +62,7 @@ private:
     QUrl m_adresse;
     QWidget* m_traeger = nullptr; // holds the browser's window where the platform allows it
     WId m_eingebettet = 0;
+    bool m_tastaturBeiSeite = false; // the browser took the keyboard on a click into the page
 };
 
 } // namespace korvella::scheduling

@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -73,15 +75,15 @@ QUrl geoeffnet(QWidget* f)
 // Answers every request with one small page.
 class Seitenserver : public QTcpServer {
 public:
-    explicit Seitenserver(const QByteArray& titel)
+    explicit Seitenserver(const QByteArray& titel, const QByteArray& inhalt = "Plan")
     {
         listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this, titel] {
+        connect(this, &QTcpServer::newConnection, this, [this, titel, inhalt] {
             while (QTcpSocket* s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [s, titel] {
+                connect(s, &QTcpSocket::readyRead, s, [s, titel, inhalt] {
                     s->readAll();
                     const QByteArray seite = "<html><head><meta charset=\"utf-8\"><title>" + titel
-                        + "</title></head><body style=\"margin:0;background:#00c000\">Plan</body></html>";
+                        + "</title></head><body style=\"margin:0;background:#00c000\">" + inhalt + "</body></html>";
                     s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
                              "Content-Length: "
                         + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
@@ -113,6 +115,26 @@ bool seiteSichtbar(QWidget* bereich)
     return true;
 }
 
+// Mouse and keyboard as the user gives them, through the X server (xdotool sends them by XTest).
+bool xdotool(const QStringList& argumente)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), argumente) == 0;
+}
+
+bool klicken(QWidget* w, QPoint stelle = {})
+{
+    if (stelle.isNull())
+        stelle = w->rect().center();
+    const QPoint p = w->mapToGlobal(stelle);
+    return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+        QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool tippen(const QString& text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
 } // namespace
 
 class TestFrmMap : public QObject {
@@ -127,6 +149,8 @@ private Q_SLOTS:
     void andereSchemataAbgelehnt();
     void seiteImEigenenProzess_data();
     void seiteImEigenenProzess();
+    void tastaturFuerSeiteUndFenster_data();
+    void tastaturFuerSeiteUndFenster();
     void browserFehlt();
 };
 
@@ -327,6 +351,74 @@ void TestFrmMap::seiteImEigenenProzess()
     }
     QCOMPARE(::kill(pid_t(pid), 0), -1);
     QCOMPARE(meldungen.anzahl(), 0);
+}
+
+// On X11 keys typed after a click into the page reach the page (its input field reports each change
+// in the title), and after a click into the address line they reach the window again, whose Tab
+// order holds; a second click into the page hands the keyboard over once more.
+void TestFrmMap::tastaturFuerSeiteUndFenster_data()
+{
+    seiteImEigenenProzess_data();
+}
+
+void TestFrmMap::tastaturFuerSeiteUndFenster()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Mouse and keyboard of the X server are needed (QT_QPA_PLATFORM=xcb).");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is missing.");
+    QFETCH(bool, imBereich);
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    // The field fills the page, so that a click anywhere into it lands in the field; the title
+    // tells whether the page has the keyboard and what the field holds.
+    Seitenserver server("Eingabe",
+        "<script>window.onfocus = () => document.title = 'Fokus ' + document.querySelector('input').value;"
+        "window.onblur = () => document.title = 'Kein Fokus ' + document.querySelector('input').value;</script>"
+        "<input autofocus oninput=\"document.title = 'Feld ' + this.value\" style=\"position:absolute;left:0;"
+        "top:0;width:100%;height:100%;border:0;background:#00c000\">");
+    test::MdiBereich bereich;
+    auto* f = new scheduling::frmMap(umgebung(db));
+    QPointer<QWidget> rahmen = f;
+    if (imBereich)
+        rahmen = bereich.zeigen(f);
+    QString a = server.adresse();
+    f->Aufruf(a, 1);
+    f->window()->activateWindow();
+    QTRY_VERIFY(f->window()->isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Eingabe"), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
+    QLineEdit* zeile = url(f)->lineEdit();
+
+    QVERIFY(klicken(browser(f)));
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Fokus"), 10000);
+    // The engine passes keys on to the page a moment after the page has the focus.
+    QTest::qWait(1000);
+    QVERIFY(tippen(QStringLiteral("Weg 12")));
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Feld Weg 12"), 10000);
+    QCOMPARE(zeile->text(), server.adresse());
+
+    QVERIFY(klicken(zeile));
+    QTRY_COMPARE(browser(f)->titel(), QStringLiteral("Kein Fokus Weg 12"));
+    QTRY_COMPARE(QApplication::focusWidget(), url(f));
+    zeile->selectAll();
+    QVERIFY(tippen(QStringLiteral("https://beispiel.de")));
+    QTRY_COMPARE(zeile->text(), QStringLiteral("https://beispiel.de"));
+    QCOMPARE(browser(f)->titel(), QStringLiteral("Kein Fokus Weg 12"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_COMPARE(QApplication::focusWidget(), f->findChild<QPushButton*>(QStringLiteral("cmdGo")));
+
+    QVERIFY(klicken(browser(f)));
+    QTRY_COMPARE(browser(f)->titel(), QStringLiteral("Fokus Weg 12"));
+    QTest::qWait(1000);
+    QVERIFY(tippen(QStringLiteral("a")));
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Feld Weg 12a"), 10000);
+    QCOMPARE(zeile->text(), QStringLiteral("https://beispiel.de"));
+    QCOMPARE(meldungen.anzahl(), 0);
+    if (imBereich)
+        rahmen->close();
+    else
+        delete f;
 }
 
 // Without the browser program the window says so once, and the log names the program.
