@@ -27,6 +27,7 @@ void deutscheOberflaeche(QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    shell::StartschrittMelden("main");
     // Databases, settings and letters written from here on are the account's alone.
     core::PrivateDateirechteSetzen();
     QApplication app(argc, argv);
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows with the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.korvella.Korvella"));
     deutscheOberflaeche(app);
+    shell::StartschrittMelden("Anwendung angelegt");
 
     QCommandLineParser parser;
     parser.addHelpOption();
