@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -113,6 +114,12 @@ bool seiteSichtbar(QWidget* bereich)
             return false;
     }
     return true;
+}
+
+// The first title the page reported after the `ab`th one recorded.
+QString erstesNach(const QSignalSpy& titel, qsizetype ab)
+{
+    return titel.size() > ab ? titel.at(ab).at(0).toString() : QString();
 }
 
 // Mouse and keyboard as the user gives them, through the X server (xdotool sends them by XTest).
@@ -371,12 +378,16 @@ void TestFrmMap::tastaturFuerSeiteUndFenster()
     test::TestDatenbank db;
     test::MeldungsProtokoll meldungen;
     // The field fills the page, so that a click anywhere into it lands in the field; the title
-    // tells whether the page has the keyboard and what the field holds.
-    Seitenserver server("Eingabe",
-        "<script>window.onfocus = () => document.title = 'Fokus ' + document.querySelector('input').value;"
+    // tells whether the page has the keyboard and what the field holds. The engine drops mouse and
+    // keys given to a page before it has shown content (the user cannot have seen what is clicked);
+    // the page says when it has, by the title "Eingabe", as a user clicks what is seen.
+    Seitenserver server("Laden",
+        "<script>new PerformanceObserver(l => { if (l.getEntriesByName('first-contentful-paint').length) "
+        "document.title = 'Eingabe'; }).observe({type: 'paint', buffered: true});"
+        "window.onfocus = () => document.title = 'Fokus ' + document.querySelector('input').value;"
         "window.onblur = () => document.title = 'Kein Fokus ' + document.querySelector('input').value;</script>"
-        "<input autofocus oninput=\"document.title = 'Feld ' + this.value\" style=\"position:absolute;left:0;"
-        "top:0;width:100%;height:100%;border:0;background:#00c000\">");
+        "<input autofocus placeholder=\"Straße\" oninput=\"document.title = 'Feld ' + this.value\" "
+        "style=\"position:absolute;left:0;top:0;width:100%;height:100%;border:0;background:#00c000\">");
     test::MdiBereich bereich;
     auto* f = new scheduling::frmMap(umgebung(db));
     QPointer<QWidget> rahmen = f;
@@ -390,12 +401,13 @@ void TestFrmMap::tastaturFuerSeiteUndFenster()
     QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
     QLineEdit* zeile = url(f)->lineEdit();
 
+    // Keys typed at once after the click reach the page, all of them; the page had the focus
+    // before the first key.
+    QSignalSpy titel(browser(f), &scheduling::Browserfenster::titelGeaendert);
     QVERIFY(klicken(browser(f)));
-    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Fokus"), 10000);
-    // The engine passes keys on to the page a moment after the page has the focus.
-    QTest::qWait(1000);
     QVERIFY(tippen(QStringLiteral("Weg 12")));
     QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Feld Weg 12"), 10000);
+    QCOMPARE(erstesNach(titel, 0), QStringLiteral("Fokus"));
     QCOMPARE(zeile->text(), server.adresse());
 
     QVERIFY(klicken(zeile));
@@ -408,11 +420,11 @@ void TestFrmMap::tastaturFuerSeiteUndFenster()
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
     QTRY_COMPARE(QApplication::focusWidget(), f->findChild<QPushButton*>(QStringLiteral("cmdGo")));
 
+    const qsizetype vorher = titel.size();
     QVERIFY(klicken(browser(f)));
-    QTRY_COMPARE(browser(f)->titel(), QStringLiteral("Fokus Weg 12"));
-    QTest::qWait(1000);
     QVERIFY(tippen(QStringLiteral("a")));
     QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Feld Weg 12a"), 10000);
+    QCOMPARE(erstesNach(titel, vorher), QStringLiteral("Fokus Weg 12"));
     QCOMPARE(zeile->text(), QStringLiteral("https://beispiel.de"));
     QCOMPARE(meldungen.anzahl(), 0);
     if (imBereich)
