@@ -10,8 +10,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <unistd.h>
-
 using namespace korvella;
 
 namespace {
@@ -32,12 +30,6 @@ int main(int argc, char* argv[])
     shell::StartschrittMelden("main");
     // Databases, settings and letters written from here on are the account's alone.
     core::PrivateDateirechteSetzen();
-    // The web window's engine shares its GL contexts with the widgets; this must be set first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The browser engine refuses to start as root while its sandbox is on, and the sandbox
-    // cannot work for root anyway; every other user keeps it.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvella"));
     QApplication::setApplicationName(QStringLiteral("Korvella"));

@@ -1,5 +1,7 @@
 #include "frmMap.h"
 
+#include "Browserfenster.h"
+
 #include "scheduling/Webverlauf.h"
 
 #include "core/Logbuch.h"
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace korvella::scheduling {
 namespace {
@@ -24,6 +25,8 @@ const QString Titel = QStringLiteral("Webbrowser");
 const QString TitelVorsatz = QStringLiteral("KRV-Browser: ");
 const QString Verbinde = QStringLiteral("KRV-Browser: Verbinde mit KRV");
 const QString WirklichLoeschen = QStringLiteral("Webverlauf wirklich löschen?");
+const QString BrowserFehlt
+    = QStringLiteral("Der Webbrowser konnte nicht gestartet werden. Bitte prüfen Sie die Installation des Programms.");
 
 QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
 {
@@ -56,7 +59,7 @@ frmMap::frmMap(const KartenUmgebung& umgebung, QWidget* eltern)
     m_url->setEditText(QStringLiteral("https://"));
     m_gehezu = knopf(this, "cmdGo", QStringLiteral("Gehe zu"));
     m_loeschen = knopf(this, "cmdDel", QStringLiteral("Verlauf löschen"));
-    m_browser = new QWebEngineView(this);
+    m_browser = new Browserfenster(this);
     m_browser->setObjectName(QStringLiteral("brwWebBrowser"));
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("timTimer"));
@@ -81,26 +84,27 @@ frmMap::frmMap(const KartenUmgebung& umgebung, QWidget* eltern)
     setTabOrder(m_abbrechen, m_aktualisieren);
     resize(900, 600);
 
-    connect(m_browser, &QWebEngineView::loadStarted, this, [this] { m_laedt = true; });
-    connect(m_browser, &QWebEngineView::loadFinished, this, [this] { m_laedt = false; });
-    connect(m_browser, &QWebEngineView::titleChanged, this, [this] { setWindowTitle(ortsname()); });
+    connect(m_browser, &Browserfenster::ladenBegonnen, this, [this] { m_laedt = true; });
+    connect(m_browser, &Browserfenster::ladenBeendet, this, [this] { m_laedt = false; });
+    connect(m_browser, &Browserfenster::titelGeaendert, this, [this] { setWindowTitle(ortsname()); });
+    connect(m_browser, &Browserfenster::startGescheitert, this, &frmMap::browserGescheitert);
     connect(m_timer, &QTimer::timeout, this, &frmMap::zeitgeber);
 
     connect(m_zurueck, &QPushButton::clicked, this, [this] {
         m_timer->start();
-        m_browser->back();
+        m_browser->zurueck();
     });
     connect(m_vor, &QPushButton::clicked, this, [this] {
         m_timer->start();
-        m_browser->forward();
+        m_browser->vor();
     });
     connect(m_aktualisieren, &QPushButton::clicked, this, [this] {
         m_timer->start();
-        m_browser->reload();
+        m_browser->neuLaden();
     });
     connect(m_abbrechen, &QPushButton::clicked, this, [this] {
         m_timer->stop();
-        m_browser->stop();
+        m_browser->anhalten();
         setWindowTitle(ortsname());
     });
     connect(m_gehezu, &QPushButton::clicked, this, &frmMap::gehezu);
@@ -143,7 +147,7 @@ void frmMap::Aufruf(QString& adresse, quint8 startart)
     m_url->lineEdit()->setCursorPosition(0);
     setWindowTitle(adresse);
     m_timer->start();
-    m_browser->load(ziel);
+    m_browser->laden(ziel);
     show();
     platzieren();
     verlaufFuellen();
@@ -152,7 +156,7 @@ void frmMap::Aufruf(QString& adresse, quint8 startart)
 void frmMap::oeffnen(const QUrl& adresse)
 {
     m_timer->start();
-    m_browser->load(adresse);
+    m_browser->laden(adresse);
 }
 
 void frmMap::zeitgeber()
@@ -167,11 +171,11 @@ void frmMap::zeitgeber()
 
 QString frmMap::ortsname() const
 {
-    const QString titel = m_browser->title();
+    const QString titel = m_browser->titel();
     // A page without title (or not yet loaded) is named by its address, as a browser does.
     if (!titel.isEmpty())
         return titel;
-    return m_browser->url().toString(QUrl::FullyEncoded);
+    return m_browser->adresse().toString(QUrl::FullyEncoded);
 }
 
 void frmMap::gehezu()
@@ -242,6 +246,17 @@ void frmMap::platzieren()
             unter->setGeometry(bereich->viewport()->rect());
         }
     }
+}
+
+void frmMap::browserGescheitert(const QString& grund)
+{
+    m_timer->stop();
+    m_laedt = false;
+    core::FehlerProtokollieren(m_umgebung.quelle, 0, grund, QStringLiteral("Webbrowser starten"),
+        QStringLiteral("frmMap.Aufruf"), QDateTime::currentDateTime(), m_umgebung.anwender);
+    // Once per window: every further page would fail the same way.
+    if (!std::exchange(m_browserGemeldet, true))
+        core::Meldung::fehler(this, BrowserFehlt, QStringLiteral("FEHLER"));
 }
 
 void frmMap::fehlerZeigen(const std::exception& f)

@@ -7,9 +7,10 @@
 class QComboBox;
 class QPushButton;
 class QTimer;
-class QWebEngineView;
 
 namespace korvella::scheduling {
+
+class Browserfenster;
 
 // "Webbrowser": shows web pages, above all the route planner for a postal address. Addresses the
 // user types are kept per user in Webverlauf. The record windows open it through the window opener
@@ -42,9 +43,11 @@ private:
     void platzieren();
     QString ortsname() const;
     void fehlerZeigen(const std::exception& f);
+    void browserGescheitert(const QString& grund);
 
     KartenUmgebung m_umgebung;
     bool m_laedt = false;
+    bool m_browserGemeldet = false;
 
     QPushButton* m_zurueck = nullptr;
     QPushButton* m_vor = nullptr;
@@ -53,7 +56,7 @@ private:
     QComboBox* m_url = nullptr;
     QPushButton* m_gehezu = nullptr;
     QPushButton* m_loeschen = nullptr;
-    QWebEngineView* m_browser = nullptr;
+    Browserfenster* m_browser = nullptr;
     QTimer* m_timer = nullptr;
 };
 

@@ -1,19 +1,30 @@
 // The web window offscreen: the address it builds and opens, the stored addresses per user and the
 // refusal of other schemes (its opening by the record windows is a test of the window opener).
-// Nothing here waits for a page: the map host points at a closed local port.
+// The map host points at a closed local port; one test serves a page from a local server and waits
+// for the browser program, which shows it in a process of its own.
 
 #include "scheduling/Webverlauf.h"
+#include "scheduling/ui/Browserfenster.h"
 #include "scheduling/ui/frmMap.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
+
+#include <signal.h>
 
 using namespace korvella;
 
@@ -52,9 +63,83 @@ QStringList gespeichert(const test::TestDatenbank& db)
     return scheduling::WebverlaufLesen(v, Erika);
 }
 
+scheduling::Browserfenster* browser(QWidget* f)
+{
+    return f->findChild<scheduling::Browserfenster*>(QStringLiteral("brwWebBrowser"));
+}
+
 QUrl geoeffnet(QWidget* f)
 {
-    return f->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->url();
+    return browser(f)->adresse();
+}
+
+// Answers every request with one small page.
+class Seitenserver : public QTcpServer {
+public:
+    explicit Seitenserver(const QByteArray& titel, const QByteArray& inhalt = "Plan")
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this, titel, inhalt] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [s, titel, inhalt] {
+                    s->readAll();
+                    const QByteArray seite = "<html><head><meta charset=\"utf-8\"><title>" + titel
+                        + "</title></head><body style=\"margin:0;background:#00c000\">" + inhalt + "</body></html>";
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                             "Content-Length: "
+                        + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString adresse() const { return QStringLiteral("http://127.0.0.1:%1/plan").arg(serverPort()); }
+};
+
+// Whether the screen shows the served page's green in the middle and near the corners of the page
+// area, that is the browser's window sits inside it and fills it.
+bool seiteSichtbar(QWidget* bereich)
+{
+    const QPoint oben = bereich->mapToGlobal(QPoint(0, 0));
+    const QImage bild = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, oben.x(), oben.y(), bereich->width(), bereich->height())
+                            .toImage();
+    if (bild.isNull())
+        return false;
+    const QList<QPoint> punkte = {{bild.width() / 2, bild.height() / 2}, {8, bild.height() - 8}, {bild.width() - 8, 8},
+        {bild.width() - 8, bild.height() - 8}};
+    for (const QPoint& p : punkte) {
+        const QColor c = bild.pixelColor(p);
+        if (c.green() < 150 || c.red() > 60 || c.blue() > 60)
+            return false;
+    }
+    return true;
+}
+
+// The first title the page reported after the `ab`th one recorded.
+QString erstesNach(const QSignalSpy& titel, qsizetype ab)
+{
+    return titel.size() > ab ? titel.at(ab).at(0).toString() : QString();
+}
+
+// Mouse and keyboard as the user gives them, through the X server (xdotool sends them by XTest).
+bool xdotool(const QStringList& argumente)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), argumente) == 0;
+}
+
+bool klicken(QWidget* w, QPoint stelle = {})
+{
+    if (stelle.isNull())
+        stelle = w->rect().center();
+    const QPoint p = w->mapToGlobal(stelle);
+    return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+        QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool tippen(const QString& text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
 } // namespace
@@ -69,6 +154,11 @@ private Q_SLOTS:
     void verlaufRegeln();
     void verlaufLoeschenAbgelehnt();
     void andereSchemataAbgelehnt();
+    void seiteImEigenenProzess_data();
+    void seiteImEigenenProzess();
+    void tastaturFuerSeiteUndFenster_data();
+    void tastaturFuerSeiteUndFenster();
+    void browserFehlt();
 };
 
 void TestFrmMap::aufrufBautKartenadresse_data()
@@ -225,12 +315,156 @@ void TestFrmMap::andereSchemataAbgelehnt()
     QVERIFY(!g.isVisible());
 }
 
+// The page comes from the browser program: its title reaches the window's caption, and closing the
+// window ends the program; alone and in a frame of the main window's area.
+void TestFrmMap::seiteImEigenenProzess_data()
+{
+    QTest::addColumn<bool>("imBereich");
+    QTest::newRow("allein") << false;
+    QTest::newRow("im Hauptfensterbereich") << true;
+}
+
+void TestFrmMap::seiteImEigenenProzess()
+{
+    QFETCH(bool, imBereich);
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    Seitenserver server("Ortsplan Musterstadt");
+    test::MdiBereich bereich;
+    auto* f = new scheduling::frmMap(umgebung(db));
+    QPointer<QWidget> rahmen = f;
+    if (imBereich)
+        rahmen = bereich.zeigen(f);
+    QString a = server.adresse();
+    f->Aufruf(a, 1);
+    QCOMPARE(a, server.adresse());
+    QVERIFY(browser(f)->laeuft());
+    const qint64 pid = browser(f)->prozessnummer();
+    QVERIFY(pid > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Ortsplan Musterstadt"), 120000);
+    QVERIFY2(f->windowTitle().endsWith(QStringLiteral("Ortsplan Musterstadt")), qPrintable(f->windowTitle()));
+    // On X11 the page (green) is seen on the screen inside the window's page area, and follows
+    // when the window changes its size.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
+        rahmen->resize(rahmen->width() - 100, rahmen->height() - 60);
+        QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
+    }
+    if (imBereich) {
+        rahmen->close();
+        QTRY_VERIFY(!rahmen);
+    } else {
+        delete f;
+    }
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
+    QCOMPARE(meldungen.anzahl(), 0);
+}
+
+// On X11 keys typed after a click into the page reach the page (its input field reports each change
+// in the title), and after a click into the address line they reach the window again, whose Tab
+// order holds; a second click into the page hands the keyboard over once more.
+void TestFrmMap::tastaturFuerSeiteUndFenster_data()
+{
+    seiteImEigenenProzess_data();
+}
+
+void TestFrmMap::tastaturFuerSeiteUndFenster()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Mouse and keyboard of the X server are needed (QT_QPA_PLATFORM=xcb).");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is missing.");
+    QFETCH(bool, imBereich);
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    // The field fills the page, so that a click anywhere into it lands in the field; the title
+    // tells whether the page has the keyboard and what the field holds. The engine drops mouse and
+    // keys given to a page before it has shown content (the user cannot have seen what is clicked);
+    // the page says when it has, by the title "Eingabe", as a user clicks what is seen.
+    Seitenserver server("Laden",
+        "<script>new PerformanceObserver(l => { if (l.getEntriesByName('first-contentful-paint').length) "
+        "document.title = 'Eingabe'; }).observe({type: 'paint', buffered: true});"
+        "window.onfocus = () => document.title = 'Fokus ' + document.querySelector('input').value;"
+        "window.onblur = () => document.title = 'Kein Fokus ' + document.querySelector('input').value;</script>"
+        "<input autofocus placeholder=\"Straße\" oninput=\"document.title = 'Feld ' + this.value\" "
+        "style=\"position:absolute;left:0;top:0;width:100%;height:100%;border:0;background:#00c000\">");
+    test::MdiBereich bereich;
+    auto* f = new scheduling::frmMap(umgebung(db));
+    QPointer<QWidget> rahmen = f;
+    if (imBereich)
+        rahmen = bereich.zeigen(f);
+    QString a = server.adresse();
+    f->Aufruf(a, 1);
+    f->window()->activateWindow();
+    QTRY_VERIFY(f->window()->isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Eingabe"), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(seiteSichtbar(browser(f)), 20000);
+    QLineEdit* zeile = url(f)->lineEdit();
+
+    // Keys typed at once after the click reach the page, all of them; the page had the focus
+    // before the first key.
+    QSignalSpy titel(browser(f), &scheduling::Browserfenster::titelGeaendert);
+    QVERIFY(klicken(browser(f)));
+    QVERIFY(tippen(QStringLiteral("Weg 12")));
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Feld Weg 12"), 10000);
+    QCOMPARE(erstesNach(titel, 0), QStringLiteral("Fokus"));
+    QCOMPARE(zeile->text(), server.adresse());
+
+    QVERIFY(klicken(zeile));
+    QTRY_COMPARE(browser(f)->titel(), QStringLiteral("Kein Fokus Weg 12"));
+    QTRY_COMPARE(QApplication::focusWidget(), url(f));
+    zeile->selectAll();
+    QVERIFY(tippen(QStringLiteral("https://beispiel.de")));
+    QTRY_COMPARE(zeile->text(), QStringLiteral("https://beispiel.de"));
+    QCOMPARE(browser(f)->titel(), QStringLiteral("Kein Fokus Weg 12"));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_COMPARE(QApplication::focusWidget(), f->findChild<QPushButton*>(QStringLiteral("cmdGo")));
+
+    const qsizetype vorher = titel.size();
+    QVERIFY(klicken(browser(f)));
+    QVERIFY(tippen(QStringLiteral("a")));
+    QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Feld Weg 12a"), 10000);
+    QCOMPARE(erstesNach(titel, vorher), QStringLiteral("Fokus Weg 12"));
+    QCOMPARE(zeile->text(), QStringLiteral("https://beispiel.de"));
+    QCOMPARE(meldungen.anzahl(), 0);
+    if (imBereich)
+        rahmen->close();
+    else
+        delete f;
+}
+
+// Without the browser program the window says so once, and the log names the program.
+void TestFrmMap::browserFehlt()
+{
+    const QByteArray vorher = qgetenv("KORVELLA_BROWSER");
+    qputenv("KORVELLA_BROWSER", "/nicht/vorhanden/korvella-browser");
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    {
+        scheduling::frmMap f(umgebung(db));
+        QString a = QStringLiteral("12345 Musterstadt");
+        f.Aufruf(a, 0);
+        QTRY_COMPARE(meldungen.anzahl(), 1);
+        QCOMPARE(meldungen.letzterText(),
+            QStringLiteral(
+                "Der Webbrowser konnte nicht gestartet werden. Bitte prüfen Sie die Installation des Programms."));
+        eintippen(&f, QStringLiteral("https://example.org/"));
+        QTest::qWait(200);
+        QCOMPARE(meldungen.anzahl(), 1);
+    }
+    qputenv("KORVELLA_BROWSER", vorher);
+    const data::Ergebnis log = db.verbindung().Abfragen(
+        QStringLiteral("SELECT Beschreibung, Funktionsname, Anwender FROM Logbuch ORDER BY LogbuchID"));
+    QVERIFY(!log.zeilen.empty());
+    QCOMPARE(log.zeilen[0][0].alsText(), QStringLiteral("Webbrowser starten"));
+    QCOMPARE(log.zeilen[0][2].alsText(), Erika);
+}
+
 int main(int argc, char* argv[])
 {
-    // Tests run without the browser sandbox (containers and root often forbid it) and without GPU.
+    // The browser program inherits these: no sandbox (containers and root often forbid it), no GPU.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestFrmMap t;
     return QTest::qExec(&t, argc, argv);

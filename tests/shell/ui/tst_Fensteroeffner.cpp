@@ -217,10 +217,9 @@ void TestFensteroeffner::karteDerStammdatenfenster()
 int main(int argc, char* argv[])
 {
     // The web window runs without the browser sandbox (containers and root often forbid it) and
-    // without GPU.
+    // without GPU; the browser program inherits this.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestFensteroeffner t;
     return QTest::qExec(&t, argc, argv);
