@@ -88,11 +88,10 @@ Messung shellImport(const QString& db, const QString& kennwort, const QString& d
     uhr.start();
     p.start(programm, {db});
     p.waitForStarted();
-    p.write(
-        QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = %2;\nPRAGMA foreign_keys = ON;\n.mode csv\n"
-                       ".separator \";\"\n.import %3 %4\n")
-            .arg(kennwort, QString::number(seiten), datei, tabelle)
-            .toUtf8());
+    p.write(QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = %2;\nPRAGMA foreign_keys = ON;\n.mode csv\n"
+                           ".separator \";\"\n.import %3 %4\n")
+                .arg(kennwort, QString::number(seiten), datei, tabelle)
+                .toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(-1);
     Messung m;
