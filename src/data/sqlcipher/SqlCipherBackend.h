@@ -12,7 +12,8 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
 
 // Page size of every embedded file this program creates. Each page read from disk costs one read,
 // one decryption and one check of its HMAC, so 4 KiB pages stream a table with a quarter of the
-// reads of the engine's default 1 KiB, the size of files made by earlier versions (they keep it).
+// reads of the engine's default 1 KiB. Files made by earlier versions keep their 1 KiB pages until
+// their first compaction (the backup), whose copy is a new file.
 inline constexpr int NeueSeitengroesse = 4096;
 
 // Makes the handle `db` on the file `pfad`, just opened and keyed (sqlite3_key) and not read yet,
