@@ -13,6 +13,7 @@
 #include "admin/Datenbestand.h"
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
+#include "data/sqlcipher/SqlCipherBackend.h"
 #include "demo/DemoDaten.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -50,7 +51,7 @@ public:
         sqlite3_open_v2(datei.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         const QByteArray k = kennwort.toUtf8();
         sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
-        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr); // derives the key
+        data::sqlCipherAufschliessen(m_db, datei); // the file's page size; derives the key
         sqlite3_exec(m_db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     }
     ~Roh()

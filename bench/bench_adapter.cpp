@@ -9,6 +9,7 @@
 
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
+#include "data/sqlcipher/SqlCipherBackend.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -86,6 +87,8 @@ Zeiten roh(const QString& pfad)
     sqlite3* db = nullptr;
     sqlite3_open(pfad.toUtf8().constData(), &db);
     sqlite3_key(db, Kennwort, static_cast<int>(std::strlen(Kennwort)));
+    // A new file with the page size the adapter gives its new files.
+    sqlCipherAufschliessen(db, pfad);
     // The adapter's page cache, so that only the adapter's own work differs.
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_exec(db, Tabelle, nullptr, nullptr, nullptr);

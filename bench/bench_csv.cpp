@@ -11,6 +11,7 @@
 #include "admin/Datenbestand.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
+#include "data/sqlcipher/SqlCipherBackend.h"
 #include "demo/DemoDaten.h"
 #include "output/CsvFormat.h"
 #include "output/Schnittstelle.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,6 +78,9 @@ Messung shellImport(const QString& db, const QString& kennwort, const QString& d
     const QString programm = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     if (programm.isEmpty())
         return {};
+    // The shell opens the file with the engine's default page size: it is told the file's own
+    // size, and a file it creates gets the size the program gives its new files.
+    const int seiten = QFileInfo(db).size() > 0 ? data::sqlCipherSeitengroesse(db, kennwort) : data::NeueSeitengroesse;
     rusage vorher{}, nachher{};
     getrusage(RUSAGE_CHILDREN, &vorher);
     QProcess p;
@@ -83,10 +88,10 @@ Messung shellImport(const QString& db, const QString& kennwort, const QString& d
     uhr.start();
     p.start(programm, {db});
     p.waitForStarted();
-    p.write(
-        QStringLiteral("PRAGMA key = '%1';\nPRAGMA foreign_keys = ON;\n.mode csv\n.separator \";\"\n.import %2 %3\n")
-            .arg(kennwort, datei, tabelle)
-            .toUtf8());
+    p.write(QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = %2;\nPRAGMA foreign_keys = ON;\n.mode csv\n"
+                           ".separator \";\"\n.import %3 %4\n")
+                .arg(kennwort, QString::number(seiten), datei, tabelle)
+                .toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(-1);
     Messung m;

@@ -77,7 +77,7 @@ void oeffnen(Datei& d, const QString& pfad, const QString& kennwort, int flags =
         fehler(d.db, SQLITE_ERROR);
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
-    const int probe = sqlite3_exec(d.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int probe = sqlCipherAufschliessen(d.db, pfad);
     if (probe != SQLITE_OK) {
         if ((sqlite3_extended_errcode(d.db) & 0xff) == SQLITE_NOTADB)
             throw DbFehler(fehlernr::UngueltigesKennwort,
@@ -156,6 +156,10 @@ void kopieSchreiben(const QString& quelle, const QString& kennwort, const QStrin
         if (rc != SQLITE_DONE)
             fehler(d.db, rc, sql);
     }
+    // The copy is a new file: it gets the page size of new files, whatever the source has (a
+    // file of an earlier version moves from 1 KiB to 4 KiB pages with its first compaction).
+    const QByteArray seiten = "PRAGMA kompakt.cipher_page_size = " + QByteArray::number(NeueSeitengroesse);
+    ausfuehren(d.db, seiten.constData());
     // One read transaction: the export and the row counts see the same state of the file.
     ausfuehren(d.db, "BEGIN");
     ausfuehren(d.db, "SELECT sqlcipher_export('kompakt')");

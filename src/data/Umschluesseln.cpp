@@ -2,6 +2,7 @@
 
 #include "DbFehler.h"
 #include "Verbindung.h"
+#include "sqlcipher/SqlCipherBackend.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -41,7 +42,8 @@ void oeffnen(Datei& d, const QString& pfad, const QString& kennwort)
     sqlite3_key(d.db, schluessel.constData(), static_cast<int>(schluessel.size()));
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
-    if (sqlite3_exec(d.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The pages keep their size: the engine re-encrypts them in place.
+    if (sqlCipherAufschliessen(d.db, pfad) != SQLITE_OK)
         fehler(d.db, SQLITE_ERROR);
 }
 

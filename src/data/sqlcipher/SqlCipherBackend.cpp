@@ -9,9 +9,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringEncoder>
+#include <QtEndian>
 
 #include <cmath>
 #include <list>
@@ -714,6 +716,88 @@ qint64 SqlCipherAnweisung::ausfuehren(const Parameter& werte)
 
 } // namespace
 
+namespace {
+
+// The engine's default, the page size of files made by earlier versions.
+constexpr int AlteSeitengroesse = 1024;
+
+// The page size in the header of a rollback journal beside the file, 0 when there is none. The
+// header is not encrypted: magic, record count, nonce, page count, sector size, page size.
+int journalSeitengroesse(const QString& pfad)
+{
+    QFile journal(pfad + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray kopf = journal.read(28);
+    static constexpr char Magie[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    if (kopf.size() < 28 || !kopf.startsWith(QByteArrayView(Magie, 8)))
+        return 0;
+    const quint32 groesse = qFromBigEndian<quint32>(kopf.constData() + 24);
+    return groesse >= 512 && groesse <= 65536 && (groesse & (groesse - 1)) == 0 ? static_cast<int>(groesse) : 0;
+}
+
+int seitengroesseSetzen(sqlite3* db, int groesse)
+{
+    const QByteArray sql = "PRAGMA cipher_page_size = " + QByteArray::number(groesse);
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+int katalogLesen(sqlite3* db)
+{
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+int sqlCipherAufschliessen(sqlite3* db, const QString& pfad)
+{
+    // A hot journal is played back by the first read with the pager's page size: it must be the
+    // file's own, and a second size is never tried on it.
+    if (const int groesse = journalSeitengroesse(pfad)) {
+        const int rc = seitengroesseSetzen(db, groesse);
+        return rc != SQLITE_OK ? rc : katalogLesen(db);
+    }
+    const QFileInfo info(pfad);
+    const qint64 laenge = info.exists() ? info.size() : 0;
+    const int vermutet = laenge == 0 || laenge % NeueSeitengroesse == 0 ? NeueSeitengroesse : AlteSeitengroesse;
+    int rc = seitengroesseSetzen(db, vermutet);
+    if (rc == SQLITE_OK)
+        rc = katalogLesen(db);
+    if ((rc & 0xff) != SQLITE_NOTADB)
+        return rc;
+    // Page 1 did not decrypt under this size; nothing was read into the cache or written.
+    rc = seitengroesseSetzen(db, vermutet == NeueSeitengroesse ? AlteSeitengroesse : NeueSeitengroesse);
+    return rc != SQLITE_OK ? rc : katalogLesen(db);
+}
+
+int sqlCipherSeitengroesse(const QString& pfad, const QString& kennwort)
+{
+    if (!QFileInfo(pfad).isFile())
+        throw DbFehler(fehlernr::DateiNichtGefunden,
+            QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(pfad), QStringLiteral("Öffnen"));
+    sqlite3* roh = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &roh, SQLITE_OPEN_READONLY, nullptr);
+    const DbHandle halter(roh);
+    const QByteArray schluessel = kennwort.toUtf8();
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(roh, schluessel.constData(), static_cast<int>(schluessel.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlCipherAufschliessen(roh, pfad);
+    sqlite3_stmt* s = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(roh, "PRAGMA cipher_page_size", -1, &s, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> anweisung(s, sqlite3_finalize);
+    if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        return sqlite3_column_int(s, 0);
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        throw DbFehler(fehlernr::UngueltigesKennwort,
+            QStringLiteral("Kennwort falsch oder die Datei ist keine Korvella-Datenbank."), QStringLiteral("Öffnen"),
+            {}, engineFehler(roh, rc));
+    EngineFehler e = engineFehler(roh, rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    throw DbFehler(
+        fehlernr::KeinZugriff, deutscherText(fehlernr::KeinZugriff, e), QStringLiteral("Öffnen"), {}, std::move(e));
+}
+
 std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const QString& kennwort, bool anlegen)
 {
     const QFileInfo info(pfad);
@@ -752,8 +836,9 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
-    // Reading the catalogue proves the password: a wrong key leaves the file unreadable.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // Reading the catalogue proves the password: a wrong key leaves the file unreadable. A new
+    // file gets NeueSeitengroesse, an existing one is read with the page size it has.
+    rc = sqlCipherAufschliessen(db, pfad);
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db) & 0xff;
         if (code == SQLITE_NOTADB)
