@@ -824,10 +824,10 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     if (!schluessel.isEmpty()) {
         // An existing file gets its key derived here, a third of the engine's time for it; a
         // new file the password, from which the engine makes its salt and key.
-        QByteArray roh = info.exists() ? RohschluesselAbleiten(pfad, schluessel) : QByteArray();
-        const QByteArray& gegeben = roh.isEmpty() ? schluessel : roh;
+        QByteArray rohschluessel = info.exists() ? RohschluesselAbleiten(pfad, schluessel) : QByteArray();
+        const QByteArray& gegeben = rohschluessel.isEmpty() ? schluessel : rohschluessel;
         rc = sqlite3_key(db, gegeben.constData(), static_cast<int>(gegeben.size()));
-        SchluesselLoeschen(roh);
+        SchluesselLoeschen(rohschluessel);
         SchluesselLoeschen(schluessel);
         // Without the key the file would be read (or, when new, written) unencrypted.
         if (rc != SQLITE_OK)
