@@ -39,6 +39,16 @@ qint32 zahl(const Argumente& a, const QString& name, bool pflicht, qint32 vorgab
     return n;
 }
 
+// The letters of the data root named by --datadir, their messages on the terminal.
+output::BriefUmgebung briefUmgebung(const Argumente& a, const std::shared_ptr<TerminalAusgabe>& ausgabe)
+{
+    const core::Programmordner ordner = core::Programmordner::ermitteln(a.wert(QStringLiteral("datadir")));
+    if (!QFileInfo(ordner.iniPfad()).isFile())
+        throw Abbruch(QStringLiteral("Im Programmordner %1 gibt es keinen Datenbestand (zuerst korvella-admin init).")
+                          .arg(ordner.wurzel()));
+    return output::StandardBriefUmgebung(ordner, core::Installationseinstellungen(ordner).datenquelle(), ausgabe);
+}
+
 int brief(const Argumente& a)
 {
     const qint32 firma = zahl(a, QStringLiteral("firma"), true);
@@ -56,13 +66,8 @@ int brief(const Argumente& a)
     if (position < 1 || position > 10)
         throw Abbruch(QStringLiteral("--position erwartet 1 bis 10."));
 
-    const core::Programmordner ordner = core::Programmordner::ermitteln(a.wert(QStringLiteral("datadir")));
-    if (!QFileInfo(ordner.iniPfad()).isFile())
-        throw Abbruch(QStringLiteral("Im Programmordner %1 gibt es keinen Datenbestand (zuerst korvella-admin init).")
-                          .arg(ordner.wurzel()));
     auto ausgabe = std::make_shared<TerminalAusgabe>();
-    output::BriefUmgebung u
-        = output::StandardBriefUmgebung(ordner, core::Installationseinstellungen(ordner).datenquelle(), ausgabe);
+    output::BriefUmgebung u = briefUmgebung(a, ausgabe);
     u.pdfDatei = QFileInfo(pdf).absoluteFilePath();
 
     bool ok = false;
@@ -102,13 +107,8 @@ int briefe(const Argumente& a)
     if (zielordner.isEmpty())
         throw Abbruch(QStringLiteral("Die Option --ordner fehlt."));
 
-    const core::Programmordner ordner = core::Programmordner::ermitteln(a.wert(QStringLiteral("datadir")));
-    if (!QFileInfo(ordner.iniPfad()).isFile())
-        throw Abbruch(QStringLiteral("Im Programmordner %1 gibt es keinen Datenbestand (zuerst korvella-admin init).")
-                          .arg(ordner.wurzel()));
     auto ausgabe = std::make_shared<TerminalAusgabe>();
-    output::BriefUmgebung u
-        = output::StandardBriefUmgebung(ordner, core::Installationseinstellungen(ordner).datenquelle(), ausgabe);
+    output::BriefUmgebung u = briefUmgebung(a, ausgabe);
     u.druckziel = {platform::BerichtDruckziel::Art::PdfOrdner, {}, QFileInfo(zielordner).absoluteFilePath()};
 
     QList<output::Briefauftrag> auftraege;
