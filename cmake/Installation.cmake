@@ -40,6 +40,10 @@ endforeach()
 set_target_properties(${korvella_programme} PROPERTIES INSTALL_RPATH "$ORIGIN/../${KORVELLA_LIBDIR}")
 set_target_properties(${korvella_bibliotheken} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${korvella_programme} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web window starts its browser from the program's own folder.
+if(TARGET korvella-browser)
+  install(TARGETS korvella-browser RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(TARGETS ${korvella_bibliotheken} LIBRARY DESTINATION ${KORVELLA_LIBDIR})
 
 # The lookup goes from bin/ to ../share/korvella; the folder names are those of the compiled-in copy.
