@@ -1,13 +1,27 @@
 #include "Werkzeugbibliothek.h"
 
+#include "core/Programmordner.h"
+
 #include <dlfcn.h>
 
 namespace korvella::cli {
 namespace {
 
-// Found like the program's other libraries: through its run path (lib/ of the build tree, or
-// the private library folder of the installation).
+// It lies beside the program's other libraries (lib/ of the build tree, or the private library
+// folder of the installation). The folder is taken from where the core library was loaded, not
+// left to the loader's search: a dlopen that a sanitizer's runtime intercepts searches with the
+// runtime's run path instead of the program's.
 constexpr char Bibliothek[] = "libkorvella_cli_werkzeuge.so";
+
+QByteArray bibliothekspfad()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(&core::PrivateDateirechteSetzen), &info) == 0 || !info.dli_fname)
+        return Bibliothek;
+    const QByteArray kern(info.dli_fname);
+    const qsizetype schnitt = kern.lastIndexOf('/');
+    return schnitt < 0 ? QByteArray(Bibliothek) : kern.left(schnitt + 1) + Bibliothek;
+}
 
 [[noreturn]] void nichtLadbar(const char* grund)
 {
@@ -17,7 +31,7 @@ constexpr char Bibliothek[] = "libkorvella_cli_werkzeuge.so";
 
 Werkzeuge laden()
 {
-    void* h = ::dlopen(Bibliothek, RTLD_NOW | RTLD_LOCAL);
+    void* h = ::dlopen(bibliothekspfad().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!h)
         nichtLadbar(::dlerror());
     Werkzeuge w;
