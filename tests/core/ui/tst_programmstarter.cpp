@@ -156,8 +156,10 @@ void TestProgrammstarter::handbuchWirdGeoeffnet()
     QTemporaryDir werkzeuge;
     const QString geoeffnet = werkzeuge.filePath(QStringLiteral("geoeffnet"));
     programmAnlegen(werkzeuge.filePath(QStringLiteral("xdg-mime")), "echo org.example.Betrachter.desktop\n");
-    programmAnlegen(
-        werkzeuge.filePath(QStringLiteral("xdg-open")), "echo \"$1\" > '" + geoeffnet.toLocal8Bit() + "'\n");
+    // Written aside and renamed, so the test never reads a file the shell has created but not yet filled.
+    const QByteArray ziel = geoeffnet.toLocal8Bit();
+    programmAnlegen(werkzeuge.filePath(QStringLiteral("xdg-open")),
+        "echo \"$1\" > '" + ziel + ".neu' && mv '" + ziel + ".neu' '" + ziel + "'\n");
     const Suchpfad pfad(werkzeuge.path() + QStringLiteral(":/usr/bin:/bin"));
     QVERIFY(core::HandbuchAnzeigen(ordner, nullptr));
     QTRY_VERIFY(QFile::exists(geoeffnet));
