@@ -182,6 +182,12 @@ template <typename Ziel> void wertLesen(const PGresult* r, int zeile, int spalte
         return d.isValid() ? ziel.datum(d) : ziel.text(QByteArrayView(roh, laenge));
     }
     case OidTimestamp:
+        // A plain "YYYY-MM-DD hh:mm:ss" is the form the row store keeps as text and converts
+        // when read (a local date-time costs a time-zone lookup); fractions and offsets are
+        // converted here, as the store's reader knows neither.
+        if (laenge == 19)
+            return ziel.datumZeitText(QByteArrayView(roh, laenge));
+        [[fallthrough]];
     case OidTimestampTz: {
         const QString t = QString::fromLatin1(roh, laenge);
         const QDateTime d = t.size() >= 19 ? zeitAusText(t) : QDateTime();
