@@ -29,6 +29,7 @@ void deutscheOberflaeche(QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    shell::StartschrittMelden("main");
     // Databases, settings and letters written from here on are the account's alone.
     core::PrivateDateirechteSetzen();
     // The web window's engine shares its GL contexts with the widgets; this must be set first.
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     // Lets the desktop match the windows with the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.korvella.Korvella"));
     deutscheOberflaeche(app);
+    shell::StartschrittMelden("Anwendung angelegt");
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -54,6 +54,30 @@ bool VerbindungPruefen(const data::Datenquelle& quelle, QString& ursache)
     }
 }
 
+VerbindungVorbereiten::VerbindungVorbereiten(const data::Datenquelle& quelle)
+    : m_faden([quelle] {
+        try {
+            // Opened and handed back to the pool at once; the layout check of the first open is
+            // done here too.
+            data::Verbindung v(quelle);
+        } catch (...) {
+            // The connection check opens again and says what went wrong.
+        }
+    })
+{
+}
+
+VerbindungVorbereiten::~VerbindungVorbereiten()
+{
+    abwarten();
+}
+
+void VerbindungVorbereiten::abwarten()
+{
+    if (m_faden.joinable())
+        m_faden.join();
+}
+
 QString VerbindungFehltMeldungMit(const QString& ursache)
 {
     return ursache.isEmpty() ? VerbindungFehltMeldung : VerbindungFehltMeldung + QStringLiteral("\r\n\r\n") + ursache;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <thread>
+
 namespace korvella::shell {
 
 // The database file at `pfad`, its name compared without regard to letter case: the path as it
@@ -23,6 +25,24 @@ bool VerbindungPruefen(const data::Datenquelle& quelle);
 // The same; when the database cannot be opened, `ursache` says why in the user's words (wrong
 // key or password, file missing, server unreachable), else it is left empty.
 bool VerbindungPruefen(const data::Datenquelle& quelle, QString& ursache);
+
+// Opens a connection to the source in a thread of its own and leaves it in the connection pool, so
+// that the key derivation runs while the start-up shows its windows; the connection check then
+// takes that connection. A failure is left for the check to meet and report. The destructor waits
+// for the thread.
+class VerbindungVorbereiten {
+public:
+    explicit VerbindungVorbereiten(const data::Datenquelle& quelle);
+    ~VerbindungVorbereiten();
+    VerbindungVorbereiten(const VerbindungVorbereiten&) = delete;
+    VerbindungVorbereiten& operator=(const VerbindungVorbereiten&) = delete;
+
+    // Returns once the connection is open (or has failed).
+    void abwarten();
+
+private:
+    std::thread m_faden;
+};
 
 // VerbindungFehltMeldung, followed by the cause where one is known.
 QString VerbindungFehltMeldungMit(const QString& ursache);

@@ -1,6 +1,7 @@
 // Sign-in check, connection check and the database file look-up of the start-up.
 
 #include "core/Kennwort.h"
+#include "data/Verbindung.h"
 #include "shell/Anmeldung.h"
 #include "shell/Verbindungspruefung.h"
 #include "support/TestDatenbank.h"
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void fehlschlagWirdOhneKennwortProtokolliert();
     void anmeldungUebernehmen();
     void verbindungPruefen();
+    void verbindungVorbereiten();
     void datenbankDateiOhneGrossKlein();
 
 private:
@@ -151,6 +153,31 @@ void TestAnmeldung::verbindungPruefen()
     db.verbindung().Ausfuehren(QStringLiteral("DELETE FROM Anwender"));
     QVERIFY(!shell::VerbindungPruefen(db.quelle(), ursache));
     QCOMPARE(shell::VerbindungFehltMeldungMit(ursache), shell::VerbindungFehltMeldung);
+}
+
+void TestAnmeldung::verbindungVorbereiten()
+{
+    // Opened beside the splash: the check takes that very connection instead of opening another.
+    test::TestDatenbank db;
+    data::Verbindung::PoolLeeren();
+    {
+        shell::VerbindungVorbereiten vorab(db.quelle());
+        vorab.abwarten();
+        QCOMPARE(data::Verbindung::PoolGroesse(db.quelle()), size_t(1));
+        QVERIFY(shell::VerbindungPruefen(db.quelle()));
+        QCOMPARE(data::Verbindung::PoolGroesse(db.quelle()), size_t(1));
+    }
+    if (db.istServer())
+        return;
+    // A failure stays for the check to report; nothing is created on the way.
+    data::Datenquelle fehlt = db.quelle();
+    fehlt.pfad = db.ordner().pfad(QStringLiteral("DB/Anders.db"));
+    shell::VerbindungVorbereiten vorab(fehlt);
+    vorab.abwarten();
+    QString ursache;
+    QVERIFY(!shell::VerbindungPruefen(fehlt, ursache));
+    QCOMPARE(ursache, QStringLiteral("Die Datenbankdatei wurde nicht gefunden: %1").arg(fehlt.pfad));
+    QVERIFY(!QFile::exists(fehlt.pfad));
 }
 
 void TestAnmeldung::datenbankDateiOhneGrossKlein()

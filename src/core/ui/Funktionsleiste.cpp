@@ -11,16 +11,26 @@
 
 namespace korvella::core {
 
-Funktionsleiste FunktionsleisteErstellen(QWidget* fenster, std::function<void(int richtung)> navigieren)
+namespace {
+
+Funktionsleiste funktionUndAusfuehren(QWidget* fenster, int breite)
 {
     Funktionsleiste leiste;
     leiste.funktion = new QComboBox(fenster);
     leiste.funktion->setObjectName(QStringLiteral("cmbFunktion"));
     leiste.funktion->setToolTip(FunktionHinweis);
-    leiste.funktion->setMinimumWidth(200);
+    leiste.funktion->setMinimumWidth(breite);
     leiste.ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), fenster);
     leiste.ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     leiste.ausfuehren->setAutoDefault(false);
+    return leiste;
+}
+
+} // namespace
+
+Funktionsleiste FunktionsleisteErstellen(QWidget* fenster, std::function<void(int richtung)> navigieren)
+{
+    Funktionsleiste leiste = funktionUndAusfuehren(fenster, 200);
     leiste.navigation = NavigationErstellen(fenster, std::move(navigieren));
     for (int i = 0; i < 2; ++i)
         if (auto* k = leiste.navigation->findChild<QWidget*>(QStringLiteral("cmdNav(%1)").arg(i)))
@@ -35,10 +45,33 @@ Funktionsleiste FunktionsleisteAnhaengen(
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(leiste.funktion);
     zeile->addWidget(leiste.ausfuehren);
-    zeile->addStretch(1);
+    zeile->addStretch();
     layout->addLayout(zeile);
     layout->addWidget(leiste.navigation, 0, Qt::AlignLeft);
     layout->addStretch(1);
+    return leiste;
+}
+
+Funktionsleiste FunktionsleisteInZeile(
+    QWidget* fenster, QHBoxLayout* zeile, std::function<void(int richtung)> navigieren)
+{
+    const Funktionsleiste leiste = FunktionsleisteErstellen(fenster, std::move(navigieren));
+    zeile->addWidget(leiste.funktion);
+    zeile->addWidget(leiste.ausfuehren);
+    zeile->addSpacing(20);
+    zeile->addWidget(leiste.navigation);
+    zeile->addStretch(1);
+    return leiste;
+}
+
+Funktionsleiste FunktionszeileErstellen(QWidget* fenster, QHBoxLayout* zeile, int breite)
+{
+    Funktionsleiste leiste = funktionUndAusfuehren(fenster, breite);
+    // Room for the caption in the program's button style.
+    leiste.ausfuehren->setMinimumWidth(110);
+    zeile->addWidget(leiste.funktion);
+    zeile->addWidget(leiste.ausfuehren);
+    zeile->addStretch();
     return leiste;
 }
 

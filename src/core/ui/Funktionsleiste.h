@@ -5,6 +5,7 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -41,6 +42,16 @@ Funktionsleiste FunktionsleisteErstellen(QWidget* fenster, std::function<void(in
 // The same, appended under the fields: the function row, then the navigation, then a stretch.
 Funktionsleiste FunktionsleisteAnhaengen(
     QWidget* fenster, QVBoxLayout* layout, std::function<void(int richtung)> navigieren);
+
+// The same in one row under a record window's tabs: the function box, "&Ausführen", a gap, the
+// navigation, then a stretch, at the end of `zeile`.
+Funktionsleiste FunktionsleisteInZeile(
+    QWidget* fenster, QHBoxLayout* zeile, std::function<void(int richtung)> navigieren);
+
+// The function box and "&Ausführen" of a window without record navigation (lists, statistics,
+// overviews): both at the end of `zeile`, then a stretch; the box is at least `breite` pixels wide.
+// `navigation` stays nullptr.
+Funktionsleiste FunktionszeileErstellen(QWidget* fenster, QHBoxLayout* zeile, int breite = 240);
 
 // Fills the function box with `funktionen` and shows "Bitte wählen ...".
 void FunktionenSetzen(QComboBox* box, const QStringList& funktionen);

@@ -91,8 +91,10 @@ void ListeSortieren(QTreeWidget* liste, int spalte)
     eintraege.reserve(static_cast<size_t>(liste->topLevelItemCount()));
     const QList<QTreeWidgetItem*> genommen = liste->invisibleRootItem()->takeChildren();
     for (QTreeWidgetItem* item : genommen) {
-        texte.push_back(item->text(spalte));
-        eintraege.push_back({item, item->text(spalte), 0, QDateTime()});
+        const QVariant schluessel = item->data(spalte, SortierTextRolle);
+        const QString text = schluessel.isValid() ? schluessel.toString() : item->text(spalte);
+        texte.push_back(text);
+        eintraege.push_back({item, text, 0, QDateTime()});
     }
     const Art art = spaltenArt(texte);
     for (auto& e : eintraege) {

@@ -9,9 +9,11 @@ namespace korvella::data::pg {
 
 Anweisungsart Anweisungsart::aus(const QString& sql)
 {
-    static const QRegularExpression kommentare(
+    // Never destroyed: an error met while the process ends (a clean-up run at exit) still needs
+    // them after the function's statics would be gone.
+    static const QRegularExpression& kommentare = *new QRegularExpression(
         QStringLiteral("^(\\s+|--[^\\n]*\\n?|/\\*.*?\\*/)+"), QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression kopf(
+    static const QRegularExpression& kopf = *new QRegularExpression(
         QStringLiteral("^([A-Za-z]+)(?:\\s+(?:(?:INTO|FROM|ONLY)\\b|\\s)*\\s*(\"(?:[^\"]|\"\")+\"|[\\w$.]+))?"),
         QRegularExpression::CaseInsensitiveOption);
     QString rest = sql;

@@ -21,6 +21,11 @@ namespace {
 
 enum class Spaltenart { Sonstige, Datum, DatumZeit };
 
+// Page cache of a connection (negative: in KiB), and the smaller one while a result is
+// streamed.
+constexpr int Seitencache = -32768;
+constexpr int StromSeitencache = -2000;
+
 Spaltenart artAusDeklaration(const char* decl)
 {
     if (!decl)
@@ -436,6 +441,22 @@ public:
 
     void abfragenZeilenweise(const QString& sql, const Parameter& werte, ZeilenStrom& strom) override
     {
+        // A streamed result is read once and may be larger than any cache: its pages are not
+        // kept, so memory stays flat whatever its size (filling the large cache with fresh
+        // memory, page by page, costs a third as much again as reading them). The cache is back
+        // to its size afterwards, also when the read fails.
+        ausfuehrenIntern(QStringLiteral("PRAGMA cache_size=%1").arg(StromSeitencache));
+        struct Zurueck {
+            SqlCipherVerbindung& v;
+            ~Zurueck()
+            {
+                try {
+                    v.ausfuehrenIntern(QStringLiteral("PRAGMA cache_size=%1").arg(Seitencache));
+                } catch (...) {
+                    // The connection stays usable with the smaller cache.
+                }
+            }
+        } zurueck{*this};
         sqlite3_stmt* s = anweisung(sql);
         binden(s, werte, sql);
         StromZiel ziel(strom);
@@ -737,7 +758,7 @@ std::unique_ptr<BackendVerbindung> sqlCipherOeffnen(const QString& pfad, const Q
     v->ausfuehrenIntern(QStringLiteral("PRAGMA foreign_keys=ON"));
     // Every page read from disk is decrypted and checked; a larger page cache (32 MB instead of
     // the engine's 2 MB) keeps the member table's pages of a pooled connection decrypted.
-    v->ausfuehrenIntern(QStringLiteral("PRAGMA cache_size=-32768"));
+    v->ausfuehrenIntern(QStringLiteral("PRAGMA cache_size=%1").arg(Seitencache));
     sqlCipherFunktionenAnmelden(db);
     return v;
 }

@@ -6,16 +6,18 @@
 
 #include "core/Listenfueller.h"
 #include "core/Logbuch.h"
-#include "core/Nachschlagen.h"
+#include "core/ui/Anschriftfelder.h"
 #include "core/ui/Auswahlfeld.h"
-#include "core/ui/Datumsfelder.h"
+#include "core/ui/Feldreihe.h"
 #include "core/ui/Fensteroeffner.h"
 #include "core/ui/Formular.h"
 #include "core/ui/Funktionsleiste.h"
+#include "core/ui/Karte.h"
 #include "core/ui/ListeSortieren.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Navigation.h"
 #include "core/ui/Pflichtfelder.h"
+#include "core/ui/Sperrdatum.h"
 #include "core/ui/Statusleiste.h"
 #include "core/ui/Textfeld.h"
 
@@ -174,30 +176,6 @@ core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const Q
     return b;
 }
 
-// Puts the controls `neben` into the grid cell of `erstes`, one row: what the window shows as one
-// labelled line ("Land / PLZ", the block with its date, the two commission rates).
-void nebeneinander(QWidget* erstes, const QList<QWidget*>& neben)
-{
-    QWidget* seite = erstes->parentWidget();
-    auto* raster = qobject_cast<QGridLayout*>(seite->layout());
-    int zeile = 0;
-    int spalte = 0;
-    int zeilen = 0;
-    int spalten = 0;
-    raster->getItemPosition(raster->indexOf(erstes), &zeile, &spalte, &zeilen, &spalten);
-    auto* zusammen = new QWidget(seite);
-    auto* reihe = new QHBoxLayout(zusammen);
-    reihe->setContentsMargins(0, 0, 0, 0);
-    raster->removeWidget(erstes);
-    reihe->addWidget(erstes);
-    for (QWidget* w : neben) {
-        raster->removeWidget(w);
-        reihe->addWidget(w);
-    }
-    reihe->addStretch(1);
-    raster->addWidget(zusammen, zeile, spalte);
-}
-
 QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text)
 {
     auto* k = new QPushButton(text, eltern);
@@ -223,24 +201,22 @@ frmFirmen::frmFirmen(FirmenUmgebung umgebung, QWidget* eltern)
     land->setFixedWidth(40);
     m_plz->setMinimumWidth(110);
     m_plz->setMaximumWidth(140);
-    nebeneinander(land, {m_plz});
+    core::Nebeneinander(land, {m_plz});
     QWidget* stammseite = land->parentWidget();
     auto* einlesen = knopf(stammseite, QStringLiteral("cmdEinlesen"), QStringLiteral("&Einlesen"));
     einlesen->setToolTip(QStringLiteral("Postleitzahlen und Orte neu einlesen"));
     auto* karte = knopf(stammseite, QStringLiteral("cmdMap"), QStringLiteral("Map"));
     karte->setToolTip(QStringLiteral("Die Anschrift auf der Karte zeigen"));
-    nebeneinander(m_ort, {einlesen, karte});
+    core::Nebeneinander(m_ort, {einlesen, karte});
     auto* datumSperre = qobject_cast<core::Textfeld*>(m_formular.feld(DatumSperre));
-    // The block date is set by the block box alone.
-    datumSperre->setReadOnly(true);
-    datumSperre->artSetzen(core::Textfeld::Art::Normal);
-    nebeneinander(m_formular.feld(Sperre), {datumSperre});
+    core::SperrdatumVerbinden(qobject_cast<QCheckBox*>(m_formular.feld(Sperre)), datumSperre);
+    core::Nebeneinander(m_formular.feld(Sperre), {datumSperre});
     for (const QString& name : {txt(15), txt(16)}) {
         auto* rate = qobject_cast<core::Textfeld*>(m_formular.feld(name));
         rate->artSetzen(core::Textfeld::Art::Normal);
         rate->setFixedWidth(60);
     }
-    nebeneinander(m_formular.feld(txt(15)), {m_formular.feld(txt(16))});
+    core::Nebeneinander(m_formular.feld(txt(15)), {m_formular.feld(txt(16))});
     QWidget* nummer = m_formular.feld(FirmenNr);
     nummer->setFixedWidth(100);
     nummer->parentWidget()->layout()->setAlignment(nummer, Qt::AlignLeft);
@@ -293,13 +269,8 @@ frmFirmen::frmFirmen(FirmenUmgebung umgebung, QWidget* eltern)
     logoLayout->addStretch(1);
 
     // The function row under the tabs serves every page.
-    m_leiste = core::FunktionsleisteErstellen(this, [this](int r) { navigieren(r); });
     auto* funktion = new QHBoxLayout;
-    funktion->addWidget(m_leiste.funktion);
-    funktion->addWidget(m_leiste.ausfuehren);
-    funktion->addSpacing(20);
-    funktion->addWidget(m_leiste.navigation);
-    funktion->addStretch(1);
+    m_leiste = core::FunktionsleisteInZeile(this, funktion, [this](int r) { navigieren(r); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_formular.flaeche(), 1);
@@ -322,11 +293,7 @@ frmFirmen::frmFirmen(FirmenUmgebung umgebung, QWidget* eltern)
     connect(karte, &QPushButton::clicked, this, &frmFirmen::karteOeffnen);
     connect(konten, &QPushButton::clicked, this, &frmFirmen::kontenOeffnen);
     connect(suchen, &QPushButton::clicked, this, &frmFirmen::durchsuchen);
-    connect(m_plz, &QComboBox::activated, this, &frmFirmen::plzGewaehlt);
-    connect(m_plz->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::plzGewaehlt);
-    connect(m_ort, &QComboBox::activated, this, &frmFirmen::ortGewaehlt);
-    connect(m_ort->lineEdit(), &QLineEdit::editingFinished, this, &frmFirmen::ortGewaehlt);
-    connect(qobject_cast<QCheckBox*>(m_formular.feld(Sperre)), &QCheckBox::clicked, this, &frmFirmen::sperreGeklickt);
+    core::PLZOrtVerbinden(m_plz, m_ort, m_umgebung.quelle, m_umgebung.anwender);
     auto* branche = qobject_cast<QComboBox*>(m_formular.feld(Branche));
     connect(branche, &QComboBox::activated, this, [branche] { core::StatusTextSetzen(branche->toolTip()); });
     connect(qobject_cast<QLineEdit*>(m_formular.feld(GlaeubigerId)), &QLineEdit::editingFinished, this,
@@ -475,48 +442,12 @@ void frmFirmen::speichern()
 
 void frmFirmen::plzOrtLaden()
 {
-    const core::PLZOrtListen listen = core::PLZOrtAnzeigen(m_umgebung.quelle, m_umgebung.anwender);
-    m_plz->anzeigen(listen.plz);
-    m_ort->anzeigen(listen.orte);
-}
-
-void frmFirmen::plzGewaehlt()
-{
-    const QString plz = m_plz->currentText().trimmed();
-    if (plz.isEmpty())
-        return;
-    const QString ort = core::FindeOrt(m_umgebung.quelle, m_umgebung.anwender, plz);
-    if (!ort.isEmpty())
-        m_formular.textSetzen(Ort, ort);
-}
-
-void frmFirmen::ortGewaehlt()
-{
-    const QString ort = m_ort->currentText().trimmed();
-    if (ort.isEmpty() || !m_plz->currentText().trimmed().isEmpty())
-        return;
-    const QString plz = core::FindePLZ(m_umgebung.quelle, m_umgebung.anwender, ort);
-    if (!plz.isEmpty())
-        m_formular.textSetzen(Plz, plz);
-}
-
-void frmFirmen::sperreGeklickt(bool an)
-{
-    auto* datum = qobject_cast<QLineEdit*>(m_formular.feld(DatumSperre));
-    if (an)
-        core::HeuteAnzeigen(datum);
-    else
-        datum->clear();
+    core::PLZOrtLaden(m_plz, m_ort, m_umgebung.quelle, m_umgebung.anwender);
 }
 
 void frmFirmen::karteOeffnen()
 {
-    const QString plz = m_plz->currentText().trimmed();
-    const QString ort = m_ort->currentText().trimmed();
-    if (plz.isEmpty() || ort.isEmpty())
-        return;
-    if (core::Fensteroeffner* o = m_umgebung.oeffner)
-        o->oeffnen(QStringLiteral("frmMap"), {{}, {}, {plz, ort, m_formular.text(txt(2)).trimmed()}});
+    core::KarteOeffnen(m_umgebung.oeffner, m_plz->currentText(), m_ort->currentText(), m_formular.text(txt(2)));
 }
 
 void frmFirmen::kontenOeffnen()

@@ -67,9 +67,6 @@ private:
     void ausfuehren();
     void speichern();
     void plzOrtLaden();
-    void plzGewaehlt();
-    void ortGewaehlt();
-    void sperreGeklickt(bool an);
     void karteOeffnen();
     void kontenOeffnen();
     void kontenGeaendert(qint32 firma);

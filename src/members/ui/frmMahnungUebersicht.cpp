@@ -54,21 +54,14 @@ frmMahnungUebersicht::frmMahnungUebersicht(MahnungUmgebung umgebung, QWidget* el
         m_liste->setColumnWidth(i, breiten[i]);
     core::ListeSortierbarMachen(m_liste);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(core::FunktionHinweis);
-    m_funktion->setMinimumWidth(240);
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setMinimumWidth(110);
+    auto* unten = new QHBoxLayout;
+    const core::Funktionsleiste leiste = core::FunktionszeileErstellen(this, unten);
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
     m_fortschritt = new QProgressBar(this);
     m_fortschritt->setObjectName(QStringLiteral("pbFortschritt"));
     m_fortschritt->setToolTip(QStringLiteral("Fortschritt der Mahnungen"));
     m_fortschritt->setVisible(false);
-    auto* unten = new QHBoxLayout;
-    unten->addWidget(m_funktion);
-    unten->addWidget(m_ausfuehren);
-    unten->addStretch();
     m_fortschritt->setFixedWidth(360);
     unten->addWidget(m_fortschritt);
 

@@ -6,6 +6,7 @@
 
 #include "core/Listenfueller.h"
 #include "core/Nachschlagen.h"
+#include "core/ui/Anschriftfelder.h"
 #include "core/ui/Auswahlfeld.h"
 #include "core/ui/Feldstil.h"
 #include "core/ui/Fensteroeffner.h"
@@ -1094,9 +1095,8 @@ void frmMitglieder::bildZeigen(const QString& pfad)
 
 void frmMitglieder::plzOrtEinlesen()
 {
-    const core::PLZOrtListen l = core::PLZOrtAnzeigen(m_umgebung.quelle, m_umgebung.anwender);
-    auswahl(QStringLiteral("cmbPLZ"))->anzeigen(l.plz);
-    auswahl(QStringLiteral("cmbORT"))->anzeigen(l.orte);
+    core::PLZOrtLaden(
+        auswahl(QStringLiteral("cmbPLZ")), auswahl(QStringLiteral("cmbORT")), m_umgebung.quelle, m_umgebung.anwender);
 }
 
 void frmMitglieder::closeEvent(QCloseEvent* ereignis)

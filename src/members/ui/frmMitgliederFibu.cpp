@@ -139,22 +139,15 @@ frmMitgliederFibu::frmMitgliederFibu(
     feld(summen, this, 0, 0, QStringLiteral("Gesamtanzahl der Mitglieder:"), m_gesamt[0]);
     feld(summen, this, 0, 2, QStringLiteral("Betrag Positionen / Anzahl"), m_gesamt[1]);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(core::FunktionHinweis);
-    m_funktion->setMinimumWidth(240);
+    auto* funktionen = new QHBoxLayout;
+    const core::Funktionsleiste leiste = core::FunktionszeileErstellen(this, funktionen);
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
     core::FunktionenSetzen(m_funktion, {core::BitteWaehlen, FktUebergeben, FktHilfe});
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
     m_aktualisieren = new QPushButton(QStringLiteral("&Aktualisieren"), this);
     m_aktualisieren->setObjectName(QStringLiteral("cmdAktualisieren"));
     // Room for the caption in the program's button style.
     m_aktualisieren->setMinimumWidth(130);
-    m_ausfuehren->setMinimumWidth(110);
-    auto* funktionen = new QHBoxLayout;
-    funktionen->addWidget(m_funktion);
-    funktionen->addWidget(m_ausfuehren);
-    funktionen->addStretch();
     funktionen->addWidget(m_aktualisieren);
 
     auto* oben = new QHBoxLayout;

@@ -173,17 +173,10 @@ frmMitgliederStatistik::frmMitgliederStatistik(UebersichtUmgebung umgebung, QWid
     feld(zaehler, this, 0, 4, QStringLiteral("davon gekündigt:"), m_gesamt[2]);
     zaehler->setColumnStretch(6, 1);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(core::FunktionHinweis);
-    m_funktion->setMinimumWidth(240);
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setMinimumWidth(110);
     auto* funktionen = new QHBoxLayout;
-    funktionen->addWidget(m_funktion);
-    funktionen->addWidget(m_ausfuehren);
-    funktionen->addStretch();
+    const core::Funktionsleiste leiste = core::FunktionszeileErstellen(this, funktionen);
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
 
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(auswahl);

@@ -58,17 +58,10 @@ frmMitgliederUebersicht::frmMitgliederUebersicht(UebersichtUmgebung umgebung, QW
     auto* gesamtLabel = new QLabel(QStringLiteral("Gesamtanzahl der Mitglieder:"), this);
     gesamtLabel->setBuddy(m_gesamt);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(core::FunktionHinweis);
-    m_funktion->setMinimumWidth(240);
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setMinimumWidth(110);
     auto* unten = new QHBoxLayout;
-    unten->addWidget(m_funktion);
-    unten->addWidget(m_ausfuehren);
-    unten->addStretch();
+    const core::Funktionsleiste leiste = core::FunktionszeileErstellen(this, unten);
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
     unten->addWidget(gesamtLabel);
     unten->addWidget(m_gesamt);
 

@@ -3,14 +3,16 @@
 #include "core/Listenfueller.h"
 #include "core/Logbuch.h"
 #include "core/Nachschlagen.h"
+#include "core/ui/Anschriftfelder.h"
 #include "core/ui/Auswahlfeld.h"
-#include "core/ui/Datumsfelder.h"
-#include "core/ui/Fensteroeffner.h"
+#include "core/ui/Feldreihe.h"
 #include "core/ui/Formular.h"
 #include "core/ui/Funktionsleiste.h"
+#include "core/ui/Karte.h"
 #include "core/ui/Meldung.h"
 #include "core/ui/Navigation.h"
 #include "core/ui/Pflichtfelder.h"
+#include "core/ui/Sperrdatum.h"
 #include "core/ui/Statusleiste.h"
 #include "core/ui/Textfeld.h"
 #include "payments/Iban.h"
@@ -151,31 +153,6 @@ core::Formularbeschreibung beschreibung(const data::Datenquelle& quelle, const Q
     return b;
 }
 
-// Puts the controls `neben` into the grid cell of `erstes`, one row: what the window shows as one
-// labelled line ("Land / PLZ", the IBAN with its button, the block with its date).
-void nebeneinander(QWidget* erstes, const QList<QWidget*>& neben, bool erstesDehnen = false)
-{
-    QWidget* seite = erstes->parentWidget();
-    auto* raster = qobject_cast<QGridLayout*>(seite->layout());
-    int zeile = 0;
-    int spalte = 0;
-    int zeilen = 0;
-    int spalten = 0;
-    raster->getItemPosition(raster->indexOf(erstes), &zeile, &spalte, &zeilen, &spalten);
-    auto* zusammen = new QWidget(seite);
-    auto* reihe = new QHBoxLayout(zusammen);
-    reihe->setContentsMargins(0, 0, 0, 0);
-    raster->removeWidget(erstes);
-    reihe->addWidget(erstes, erstesDehnen ? 1 : 0);
-    for (QWidget* w : neben) {
-        raster->removeWidget(w);
-        reihe->addWidget(w);
-    }
-    if (!erstesDehnen)
-        reihe->addStretch(1);
-    raster->addWidget(zusammen, zeile, spalte);
-}
-
 QPushButton* knopf(QWidget* eltern, const QString& name, const QString& beschriftung, const QString& hinweis)
 {
     auto* k = new QPushButton(beschriftung, eltern);
@@ -211,19 +188,17 @@ frmPersonal::frmPersonal(PersonalUmgebung umgebung, QWidget* eltern)
     QWidget* plz = m_formular.feld(Plz);
     plz->setMinimumWidth(110);
     plz->setMaximumWidth(140);
-    nebeneinander(land, {plz});
+    core::Nebeneinander(land, {plz});
     QWidget* stammseite = land->parentWidget();
     auto* karte = knopf(stammseite, QStringLiteral("cmdMap"), QStringLiteral("Map"),
         QStringLiteral("Die Anschrift auf der Karte zeigen"));
-    nebeneinander(m_formular.feld(Ort), {karte}, true);
+    core::Nebeneinander(m_formular.feld(Ort), {karte}, true);
     auto* ibanKnopf = knopf(stammseite, QStringLiteral("cmdIBAN(4)"), QStringLiteral("Erzeuge"),
         QStringLiteral("IBAN aus Land, BLZ und Konto berechnen"));
-    nebeneinander(m_formular.feld(Iban), {ibanKnopf}, true);
+    core::Nebeneinander(m_formular.feld(Iban), {ibanKnopf}, true);
     auto* datumSperre = qobject_cast<core::Textfeld*>(m_formular.feld(DatumSperre));
-    // The block date is set by the block box alone.
-    datumSperre->setReadOnly(true);
-    datumSperre->artSetzen(core::Textfeld::Art::Normal);
-    nebeneinander(m_formular.feld(Sperre), {datumSperre});
+    core::SperrdatumVerbinden(qobject_cast<QCheckBox*>(m_formular.feld(Sperre)), datumSperre);
+    core::Nebeneinander(m_formular.feld(Sperre), {datumSperre});
     auto* satz = qobject_cast<core::Textfeld*>(m_formular.feld(Satz));
     satz->artSetzen(core::Textfeld::Art::Normal);
     satz->setFixedWidth(60);
@@ -235,13 +210,8 @@ frmPersonal::frmPersonal(PersonalUmgebung umgebung, QWidget* eltern)
     bemerkung->setMaximumHeight(QWIDGETSIZE_MAX);
 
     // The function row under the tabs serves both pages.
-    m_leiste = core::FunktionsleisteErstellen(this, [this](int r) { navigieren(r); });
     auto* funktion = new QHBoxLayout;
-    funktion->addWidget(m_leiste.funktion);
-    funktion->addWidget(m_leiste.ausfuehren);
-    funktion->addSpacing(20);
-    funktion->addWidget(m_leiste.navigation);
-    funktion->addStretch(1);
+    m_leiste = core::FunktionsleisteInZeile(this, funktion, [this](int r) { navigieren(r); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_formular.flaeche(), 1);
@@ -263,15 +233,11 @@ frmPersonal::frmPersonal(PersonalUmgebung umgebung, QWidget* eltern)
     connect(m_leiste.ausfuehren, &QPushButton::clicked, this, &frmPersonal::ausfuehren);
     connect(ibanKnopf, &QPushButton::clicked, this, &frmPersonal::ibanErzeugen);
     connect(karte, &QPushButton::clicked, this, &frmPersonal::karteOeffnen);
-    connect(auswahl(Plz), &QComboBox::activated, this, &frmPersonal::plzGewaehlt);
-    connect(auswahl(Plz)->lineEdit(), &QLineEdit::editingFinished, this, &frmPersonal::plzGewaehlt);
-    connect(auswahl(Ort), &QComboBox::activated, this, &frmPersonal::ortGewaehlt);
-    connect(auswahl(Ort)->lineEdit(), &QLineEdit::editingFinished, this, &frmPersonal::ortGewaehlt);
+    core::PLZOrtVerbinden(auswahl(Plz), auswahl(Ort), m_umgebung.quelle, m_umgebung.anwender);
     auto* provision = qobject_cast<QCheckBox*>(m_formular.feld(Provision));
     // The rate is only typed for staff with commission, whether the box is clicked or a row shown.
     connect(provision, &QCheckBox::toggled, satz, &QWidget::setEnabled);
     satz->setEnabled(false);
-    connect(qobject_cast<QCheckBox*>(m_formular.feld(Sperre)), &QCheckBox::clicked, this, &frmPersonal::sperreGeklickt);
 
     setFixedSize(sizeHint().expandedTo(QSize(860, 520)));
     core::FormularEinrichten(this);
@@ -295,7 +261,7 @@ void frmPersonal::Aufruf(const QString& modus, int art)
 void frmPersonal::laden()
 {
     m_formular.listenFuellen();
-    plzOrtLaden();
+    core::PLZOrtLaden(auswahl(Plz), auswahl(Ort), m_umgebung.quelle, m_umgebung.anwender);
     core::Auswahlfeld* firma = auswahl(Firma);
     firma->leeren();
     firma->anzeigen(core::FirmenAnzeigen(m_umgebung.quelle, m_umgebung.anwender, m_art));
@@ -503,49 +469,9 @@ void frmPersonal::ibanErzeugen()
             m_formular.text(Konto).trimmed(), 8, 10));
 }
 
-void frmPersonal::plzOrtLaden()
-{
-    const core::PLZOrtListen listen = core::PLZOrtAnzeigen(m_umgebung.quelle, m_umgebung.anwender);
-    auswahl(Plz)->anzeigen(listen.plz);
-    auswahl(Ort)->anzeigen(listen.orte);
-}
-
-void frmPersonal::plzGewaehlt()
-{
-    const QString plz = auswahl(Plz)->currentText().trimmed();
-    if (plz.isEmpty())
-        return;
-    const QString ort = core::FindeOrt(m_umgebung.quelle, m_umgebung.anwender, plz);
-    if (!ort.isEmpty())
-        m_formular.textSetzen(Ort, ort);
-}
-
-void frmPersonal::ortGewaehlt()
-{
-    const QString ort = auswahl(Ort)->currentText().trimmed();
-    if (ort.isEmpty() || !auswahl(Plz)->currentText().trimmed().isEmpty())
-        return;
-    const QString plz = core::FindePLZ(m_umgebung.quelle, m_umgebung.anwender, ort);
-    if (!plz.isEmpty())
-        m_formular.textSetzen(Plz, plz);
-}
-
-void frmPersonal::sperreGeklickt(bool an)
-{
-    auto* datum = qobject_cast<QLineEdit*>(m_formular.feld(DatumSperre));
-    if (an)
-        core::HeuteAnzeigen(datum);
-    else
-        datum->clear();
-}
-
 void frmPersonal::karteOeffnen()
 {
-    const QString plz = auswahl(Plz)->currentText().trimmed();
-    const QString ort = auswahl(Ort)->currentText().trimmed();
-    if (plz.isEmpty() || ort.isEmpty() || !m_umgebung.oeffner)
-        return;
-    m_umgebung.oeffner->oeffnen(QStringLiteral("frmMap"), {{}, {}, {plz, ort, m_formular.text(txt(2)).trimmed()}});
+    core::KarteOeffnen(m_umgebung.oeffner, m_formular.text(Plz), m_formular.text(Ort), m_formular.text(txt(2)));
 }
 
 void frmPersonal::closeEvent(QCloseEvent* ereignis)

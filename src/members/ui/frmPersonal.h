@@ -53,10 +53,6 @@ private:
     void speichern();
     void loeschen();
     void ibanErzeugen();
-    void plzOrtLaden();
-    void plzGewaehlt();
-    void ortGewaehlt();
-    void sperreGeklickt(bool an);
     void karteOeffnen();
     void titelSetzen();
     qint32 personalID() const;

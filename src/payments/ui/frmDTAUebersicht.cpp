@@ -142,18 +142,10 @@ frmDTAUebersicht::frmDTAUebersicht(const DtaUebersichtUmgebung& umgebung, QWidge
     r->addWidget(m_liste, 1);
     r->addWidget(m_summe);
 
-    m_funktion = new QComboBox(this);
-    m_funktion->setObjectName(QStringLiteral("cmbFunktion"));
-    m_funktion->setToolTip(core::FunktionHinweis);
-    m_funktion->setMinimumWidth(320);
-    m_ausfuehren = new QPushButton(QStringLiteral("&Ausführen"), this);
-    m_ausfuehren->setObjectName(QStringLiteral("cmdAusfuehren"));
-    m_ausfuehren->setAutoDefault(false);
-    m_ausfuehren->setMinimumWidth(110);
     auto* funktionen = new QHBoxLayout;
-    funktionen->addWidget(m_funktion);
-    funktionen->addWidget(m_ausfuehren);
-    funktionen->addStretch(1);
+    const core::Funktionsleiste leiste = core::FunktionszeileErstellen(this, funktionen, 320);
+    m_funktion = leiste.funktion;
+    m_ausfuehren = leiste.ausfuehren;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(auswahl);
@@ -220,6 +212,10 @@ void frmDTAUebersicht::DatenAnzeigen()
                     QString::number(l.dtaIndex), l.monat, l.bankname, l.sha256});
             for (int i : {int(SpAnzahl), int(SpSumme), int(SpIndex), int(SpMonat)})
                 z->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+            // The archived DDMMYYYY would sort as a number; it sorts as the date it is.
+            const QDate ausfuehrung = QDate::fromString(l.ausfuehrungsdatum.trimmed(), QStringLiteral("ddMMyyyy"));
+            if (ausfuehrung.isValid())
+                z->setData(SpAusfuehrung, core::SortierTextRolle, ausfuehrung.toString(QStringLiteral("dd.MM.yyyy")));
             if (l.summe)
                 gesamt += *l.summe;
         });

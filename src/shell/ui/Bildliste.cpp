@@ -4,11 +4,14 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace korvella::shell {
 namespace {
@@ -90,23 +93,94 @@ constexpr int Bildkante = 32;
 const QColor Blau(0x1f, 0x4e, 0x8c);
 const QColor Gold(0xf2, 0xb7, 0x05);
 
-} // namespace
-
-QIcon RibbonBild(int index)
+// The theme's entry for an index: found from the theme's index, no picture read yet.
+QIcon themeneintrag(int index)
 {
+    static QHash<int, QIcon> gefunden;
+    if (const auto it = gefunden.constFind(index); it != gefunden.cend())
+        return *it;
     const QString name = bildnamen().value(index);
-    if (name.isEmpty())
-        return {};
     themaSicherstellen();
     QIcon bild = QIcon::fromTheme(name);
     if (bild.isNull())
         bild = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    if (bild.isNull())
-        return bild;
-    // Themes ship some pictures in small sizes only; the ribbon wants them all equally large,
-    // taken from the largest size at hand.
-    const QPixmap gross = bild.pixmap(QSize(Bildkante * 2, Bildkante * 2));
-    return QIcon(gross.scaled(Bildkante, Bildkante, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    gefunden.insert(index, bild);
+    return bild;
+}
+
+// The picture of an index, read once per process: the ribbon is built anew on every theme change
+// and several buttons share a picture.
+QIcon themenbild(int index)
+{
+    static QHash<int, QIcon> gelesen;
+    if (const auto it = gelesen.constFind(index); it != gelesen.cend())
+        return *it;
+    QIcon bild = themeneintrag(index);
+    if (!bild.isNull()) {
+        // Themes ship some pictures in small sizes only; the ribbon wants them all equally large,
+        // taken from the largest size at hand.
+        const QPixmap gross = bild.pixmap(QSize(Bildkante * 2, Bildkante * 2));
+        bild = QIcon(gross.scaled(Bildkante, Bildkante, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    gelesen.insert(index, bild);
+    return bild;
+}
+
+// Reads its picture from the theme when it is first drawn or asked about, not when the ribbon is
+// built: before the sign-in only the buttons of the front tab are seen, and reading and scaling
+// all the theme's pictures would hold up the sign-in window.
+class ThemenbildEngine : public QIconEngine {
+public:
+    explicit ThemenbildEngine(int index)
+        : m_index(index)
+    {
+    }
+
+    void paint(QPainter* maler, const QRect& rechteck, QIcon::Mode modus, QIcon::State zustand) override
+    {
+        bild().paint(maler, rechteck, Qt::AlignCenter, modus, zustand);
+    }
+    QPixmap pixmap(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override
+    {
+        return bild().pixmap(groesse, modus, zustand);
+    }
+    QPixmap scaledPixmap(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand, qreal faktor) override
+    {
+        return bild().pixmap(groesse, faktor, modus, zustand);
+    }
+    QSize actualSize(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override
+    {
+        return bild().actualSize(groesse, modus, zustand);
+    }
+    QList<QSize> availableSizes(QIcon::Mode modus, QIcon::State zustand) override
+    {
+        return bild().availableSizes(modus, zustand);
+    }
+    // Asked by every button's size hint, for the pages behind the front tab too: answered from the
+    // theme's index without reading the picture.
+    bool isNull() override { return themeneintrag(m_index).isNull(); }
+    QString key() const override { return QStringLiteral("korvella-themenbild"); }
+    QIconEngine* clone() const override { return new ThemenbildEngine(m_index); }
+
+private:
+    const QIcon& bild()
+    {
+        if (!m_bild)
+            m_bild = themenbild(m_index);
+        return *m_bild;
+    }
+
+    int m_index;
+    std::optional<QIcon> m_bild;
+};
+
+} // namespace
+
+QIcon RibbonBild(int index)
+{
+    if (!bildnamen().contains(index))
+        return {};
+    return QIcon(new ThemenbildEngine(index));
 }
 
 QPixmap ProduktLogo(int kante)

@@ -9,6 +9,7 @@
 #include "shell/Verbindungspruefung.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -21,6 +22,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcStart, "korvella.start", QtWarningMsg)
 
 } // namespace
+
+void StartschrittMelden(const char* schritt)
+{
+    static QElapsedTimer uhr;
+    if (!uhr.isValid())
+        uhr.start();
+    qCInfo(lcStart, "Startschritt nach %lld ms: %s", static_cast<long long>(uhr.elapsed()), schritt);
+}
 
 Programmstart::Programmstart(const core::Programmordner& ordner, Optionen optionen)
     : m_umgebung(std::make_unique<Programmumgebung>(ordner))
@@ -102,25 +111,38 @@ Programmstart::Ergebnis Programmstart::starten()
             u.quelle.pfad = datei;
     }
 
+    // The secret store answers over D-Bus while the splash and the main window are built.
+    Schluesselbund schluesselbund;
+    Kennwortspeicher& speicher = m_optionen.kennwortspeicher ? *m_optionen.kennwortspeicher : schluesselbund;
+    speicher.vorbereiten();
+
+    // The database's key derivation takes about as long as the splash; it runs beside it.
+    VerbindungVorbereiten verbindung(u.quelle);
+
+    StartschrittMelden("Hauptfenster anlegen");
     m_hauptfenster = std::make_unique<frmMDI>(u);
     m_hauptfenster->laden(m_optionen.mitSplash);
     m_hauptfenster->show();
     m_hauptfenster->HintergrundZeigen();
+    StartschrittMelden("Hauptfenster gezeigt");
 
+    verbindung.abwarten();
     if (QString ursache; !VerbindungPruefen(u.quelle, ursache)) {
         core::Meldung::information(m_hauptfenster.get(), VerbindungFehltMeldungMit(ursache));
         m_optionen.verknuepfungOeffnen(*m_hauptfenster, true);
         return Ergebnis::NurVerknuepfen;
     }
 
-    Schluesselbund schluesselbund;
-    Kennwortspeicher& speicher = m_optionen.kennwortspeicher ? *m_optionen.kennwortspeicher : schluesselbund;
     {
+        StartschrittMelden("Verbindung geprüft");
         frmLogin anmeldung(u, speicher, m_hauptfenster.get());
+        StartschrittMelden("Anmeldefenster geladen");
         // Runs once the dialog's own event loop is up, that is once the dialog is shown.
         QTimer::singleShot(0, &anmeldung, [&anmeldung] {
-            if (anmeldung.isVisible())
-                qCInfo(lcStart, "Anmeldefenster offen: %s", qUtf8Printable(anmeldung.windowTitle()));
+            if (!anmeldung.isVisible())
+                return;
+            StartschrittMelden("Anmeldefenster gezeigt");
+            qCInfo(lcStart, "Anmeldefenster offen: %s", qUtf8Printable(anmeldung.windowTitle()));
         });
         anmeldung.exec();
     }

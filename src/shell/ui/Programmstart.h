@@ -55,6 +55,11 @@ void DatenverknuepfungOeffnen(frmMDI& hauptfenster, bool beimStart);
 // The question on the first start of an account without a data root.
 QString ErsterStartFrage(const core::Programmordner& ordner);
 
+// Logs the time since the first call (at the top of main()) with the step reached, in the logging
+// category "korvella.start", off unless asked for (QT_LOGGING_RULES="korvella.start.info=true"):
+// shows where the start spends its time up to the sign-in window.
+void StartschrittMelden(const char* schritt);
+
 inline const QString AnmeldungAbgebrochenMeldung = QStringLiteral("Anwender unbekannt!\r\nProgramm wird beendet.");
 
 } // namespace korvella::shell

@@ -145,23 +145,27 @@ QColor Ribbon::BackColor() const
 void Ribbon::Refresh()
 {
     const Themenfarben f = FarbenFuerThema(m_thema);
-    setStyleSheet(
-        QStringLiteral("#Ribbon { background: %1; }"
-                       "QTabBar#RibbonReiter::tab { background: transparent; color: %3; padding: 4px 14px;"
-                       " border: 1px solid transparent; border-bottom: none; margin-right: 2px; }"
-                       "QTabBar#RibbonReiter::tab:selected { background: %2; border-color: %5;"
-                       " border-top-left-radius: 3px; border-top-right-radius: 3px; }"
-                       "QTabBar#RibbonReiter::tab:hover:!selected { background: %6; color: %7; }"
-                       "QStackedWidget#RibbonSeiten { background: %2; border: 1px solid %5; }"
-                       "QStackedWidget#RibbonSeiten > QWidget { background: %2; }"
-                       "#RibbonGruppe { background: %2; border-right: 1px solid %5; }"
-                       "QLabel#RibbonGruppentitel { color: %4; background: transparent; }"
-                       "QToolButton { color: %3; background: transparent; border: 1px solid transparent;"
-                       " border-radius: 3px; padding: 2px; }"
-                       "QToolButton:hover { background: %6; color: %7; border-color: %5; }"
-                       "QToolButton:pressed { background: %5; }")
-            .arg(farbe(f.hintergrund), farbe(f.flaeche), farbe(f.text), farbe(f.gruppentitel), farbe(f.rahmen),
-                farbe(f.hervorhebung), farbe(m_thema == ThemaSchwarz ? QColor(Qt::white) : QColor(0x1a, 0x1a, 0x1a))));
+    const QString stil
+        = QStringLiteral("#Ribbon { background: %1; }"
+                         "QTabBar#RibbonReiter::tab { background: transparent; color: %3; padding: 4px 14px;"
+                         " border: 1px solid transparent; border-bottom: none; margin-right: 2px; }"
+                         "QTabBar#RibbonReiter::tab:selected { background: %2; border-color: %5;"
+                         " border-top-left-radius: 3px; border-top-right-radius: 3px; }"
+                         "QTabBar#RibbonReiter::tab:hover:!selected { background: %6; color: %7; }"
+                         "QStackedWidget#RibbonSeiten { background: %2; border: 1px solid %5; }"
+                         "QStackedWidget#RibbonSeiten > QWidget { background: %2; }"
+                         "#RibbonGruppe { background: %2; border-right: 1px solid %5; }"
+                         "QLabel#RibbonGruppentitel { color: %4; background: transparent; }"
+                         "QToolButton { color: %3; background: transparent; border: 1px solid transparent;"
+                         " border-radius: 3px; padding: 2px; }"
+                         "QToolButton:hover { background: %6; color: %7; border-color: %5; }"
+                         "QToolButton:pressed { background: %5; }")
+              .arg(farbe(f.hintergrund), farbe(f.flaeche), farbe(f.text), farbe(f.gruppentitel), farbe(f.rahmen),
+                  farbe(f.hervorhebung), farbe(m_thema == ThemaSchwarz ? QColor(Qt::white) : QColor(0x1a, 0x1a, 0x1a)));
+    // Setting a style sheet polishes every button anew, even when it is the same sheet; buttons
+    // added since are polished when they are first shown.
+    if (stil != styleSheet())
+        setStyleSheet(stil);
     if (auto* l = layout())
         l->invalidate();
     updateGeometry();

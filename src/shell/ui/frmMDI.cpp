@@ -3,6 +3,7 @@
 #include "Befehlstabelle.h"
 #include "Bildliste.h"
 #include "Fenstertabelle.h"
+#include "Programmstart.h"
 #include "Ribbon.h"
 #include "Ribbonaufbau.h"
 #include "frmBackground.h"
@@ -87,11 +88,13 @@ void frmMDI::laden(bool mitSplash)
     if (mitSplash) {
         frmSplash splash(this);
         splash.exec();
+        StartschrittMelden("Splash geschlossen");
     }
     geometrieLaden();
     statusBar()->setVisible(Benutzereinstellungen().wert(einstellung::Statusbar, true).toBool());
     MenueNeuAufbauen();
     ThemaSetzen(Benutzereinstellungen().text(einstellung::Ribbon, QStringLiteral("1")));
+    StartschrittMelden("Menü aufgebaut");
 }
 
 void frmMDI::MenueNeuAufbauen()

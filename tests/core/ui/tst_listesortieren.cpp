@@ -25,6 +25,7 @@ private Q_SLOTS:
     void sortiertNachArtDerSpalte();
     void zeilenBleibenZusammenUndAuswahlBleibt();
     void kopfKlickSortiert();
+    void sortiertNachSortiertext();
 };
 
 void TestListeSortieren::sortiertNachArtDerSpalte_data()
@@ -93,6 +94,25 @@ void TestListeSortieren::kopfKlickSortiert()
     core::ListeSortierbarMachen(&liste);
     Q_EMIT liste.header()->sectionClicked(1);
     QCOMPARE(spalte(liste, 1), (QStringList{"3", "20"}));
+}
+
+void TestListeSortieren::sortiertNachSortiertext()
+{
+    // Dates as archived (DDMMYYYY) read as numbers; their sort text makes them dates. A cell
+    // without one keeps its own text.
+    QTreeWidget liste;
+    liste.setColumnCount(1);
+    const QList<QPair<QString, QString>> zellen{{QStringLiteral("01122019"), QStringLiteral("01.12.2019")},
+        {QStringLiteral("05032019"), QStringLiteral("05.03.2019")}, {QStringLiteral("08.06.2019"), QString()}};
+    for (const auto& [text, sortiertext] : zellen) {
+        auto* zeile = new QTreeWidgetItem(&liste, {text});
+        if (!sortiertext.isEmpty())
+            zeile->setData(0, core::SortierTextRolle, sortiertext);
+    }
+    core::ListeSortieren(&liste, 0);
+    QCOMPARE(spalte(liste, 0), (QStringList{"05032019", "08.06.2019", "01122019"}));
+    core::ListeSortieren(&liste, 0);
+    QCOMPARE(spalte(liste, 0), (QStringList{"01122019", "08.06.2019", "05032019"}));
 }
 
 QTEST_MAIN(TestListeSortieren)

@@ -8,6 +8,8 @@
 #include "shell/ui/frmMDI.h"
 #include "support/KopierendesOffice.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MeldungsProtokoll.h"
 
 #include "core/ui/Feldstil.h"
@@ -28,31 +30,12 @@ using namespace korvella;
 
 namespace {
 
-class Briefprotokoll : public output::BriefAusgabe {
-public:
-    void meldungZeigen(const output::BriefMeldung& m) override { meldungen << m.text; }
-    QStringList meldungen;
-};
-
-class Berichtsprotokoll : public output::BerichtAusgabe {
-public:
-    void vorschauZeigen(
-        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel&) override
-    {
-        vorschauen << dokument;
-    }
-    void meldungZeigen(const output::BerichtMeldung& m) override { meldungen << m.text; }
-    void beschaeftigt(bool) override { }
-    QList<std::shared_ptr<const platform::BerichtDokument>> vorschauen;
-    QStringList meldungen;
-};
-
 // A fresh database with an office, two accounts and a member, and the window on it.
 struct Aufbau {
     test::TestDatenbank db;
     QTemporaryDir ordner;
-    std::shared_ptr<Briefprotokoll> briefe = std::make_shared<Briefprotokoll>();
-    std::shared_ptr<Berichtsprotokoll> berichte = std::make_shared<Berichtsprotokoll>();
+    std::shared_ptr<test::Briefprotokoll> briefe = std::make_shared<test::Briefprotokoll>();
+    std::shared_ptr<test::Berichtsprotokoll> berichte = std::make_shared<test::Berichtsprotokoll>();
     std::unique_ptr<invoicing::frmBuchungsjournal> fenster;
 
     Aufbau()
@@ -433,12 +416,8 @@ void TestFrmBuchungsjournal::spendenquittungUndJournalliste()
 void TestFrmBuchungsjournal::ausDemMenueband()
 {
     test::TestDatenbank db;
-    shell::Programmumgebung umgebung(db.ordner());
-    umgebung.anmeldung.Anwender = QStringLiteral("Administrator");
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1100, 760);
-    mdi.show();
+    test::Hauptfenster hauptfenster(db.ordner(), QStringLiteral("Administrator"), {1100, 760});
+    shell::frmMDI& mdi = hauptfenster.mdi();
     test::MeldungsProtokoll meldungen;
     mdi.BefehlAusfuehren(QStringLiteral("Spende"));
     QMdiSubWindow* unter = mdi.bereich()->activeSubWindow();

@@ -7,6 +7,8 @@
 #include "TestDatenbank.h"
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
@@ -46,17 +48,9 @@ admin::InitOptionen mitBeispielen()
     return o;
 }
 
-template <typename T> T* kind(QWidget* w, const QString& name)
-{
-    T* k = w->findChild<T*>(name);
-    if (!k)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return k;
-}
-
 QLineEdit* feld(QWidget* w, const QString& name)
 {
-    return kind<QLineEdit>(w, name);
+    return test::finden<QLineEdit>(w, name);
 }
 
 QLineEdit* pos(QWidget* w, int i)
@@ -66,7 +60,7 @@ QLineEdit* pos(QWidget* w, int i)
 
 QCheckBox* eigenschaft(QWidget* w, int i)
 {
-    return kind<QCheckBox>(w, QStringLiteral("chkEingenschaften(%1)").arg(i));
+    return test::finden<QCheckBox>(w, QStringLiteral("chkEingenschaften(%1)").arg(i));
 }
 
 void waehlen(core::Auswahlfeld* liste, int index)
@@ -75,22 +69,14 @@ void waehlen(core::Auswahlfeld* liste, int index)
     Q_EMIT liste->activated(index);
 }
 
-void funktion(QWidget* w, const QString& name)
-{
-    auto* box = kind<QComboBox>(w, QStringLiteral("cmbFunktion"));
-    box->setCurrentIndex(box->findText(name));
-    QVERIFY(box->currentText() == name);
-    kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->click();
-}
-
 void positionEingeben(
     QWidget* w, const QString& anzahl, const QString& betrag, const QString& mwst, const QString& text)
 {
     pos(w, 1)->setText(anzahl);
     pos(w, 2)->setText(betrag);
-    kind<core::Auswahlfeld>(w, QStringLiteral("cmbMwSt"))->wertSetzen(mwst);
-    kind<QPlainTextEdit>(w, QStringLiteral("txtRechnungsposition(6)"))->setPlainText(text);
-    kind<QPushButton>(w, QStringLiteral("cmdnew"))->click();
+    test::finden<core::Auswahlfeld>(w, QStringLiteral("cmbMwSt"))->wertSetzen(mwst);
+    test::finden<QPlainTextEdit>(w, QStringLiteral("txtRechnungsposition(6)"))->setPlainText(text);
+    test::finden<QPushButton>(w, QStringLiteral("cmdnew"))->click();
 }
 
 // Bilder der Seiten, wenn KORVELLA_BILDER einen Ordner nennt (zum Ansehen, nicht zum Prüfen).
@@ -101,7 +87,7 @@ void bilderSpeichern(QWidget* w, const QString& name)
         return;
     // Opening the overview of an invoice without a number saves the position, which may ask.
     test::MeldungsProtokoll meldungen;
-    auto* seiten = kind<QTabWidget>(w, QStringLiteral("tabRechnung"));
+    auto* seiten = test::finden<QTabWidget>(w, QStringLiteral("tabRechnung"));
     for (int i = 0; i < seiten->count(); ++i) {
         if (!seiten->isTabEnabled(i) || !seiten->isTabVisible(i))
             continue;
@@ -177,8 +163,8 @@ frmRechnung* TestFrmRechnung::fenster(const QString& modus, const QDate& heute)
 frmRechnung* TestFrmRechnung::mitKopf()
 {
     frmRechnung* f = fenster();
-    waehlen(kind<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
-    waehlen(kind<core::Auswahlfeld>(f, QStringLiteral("cmbZahlungsbedingung")), 0);
+    waehlen(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
+    waehlen(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbZahlungsbedingung")), 0);
     return f;
 }
 
@@ -202,7 +188,7 @@ void TestFrmRechnung::neuesFenster()
     QFETCH(QString, mwst);
     frmRechnung* f = fenster(QStringLiteral("Erstellen"), heute);
     QCOMPARE(f->windowTitle(), QStringLiteral("Rechnung  [Erstellen]"));
-    QCOMPARE(kind<core::Auswahlfeld>(f, QStringLiteral("cmbMwSt"))->currentText(), mwst);
+    QCOMPARE(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMwSt"))->currentText(), mwst);
     QVERIFY(eigenschaft(f, 3)->isChecked());
     QCOMPARE(feld(f, QStringLiteral("txtRechnungsNr"))->text(), QString());
     QCOMPARE(feld(f, QStringLiteral("txtRechnungsJahr"))->text(), QString::number(heute.year()));
@@ -210,28 +196,28 @@ void TestFrmRechnung::neuesFenster()
     QCOMPARE(pos(f, 0)->text(), QStringLiteral("1"));
     QCOMPARE(pos(f, 4)->text(), QStringLiteral("0"));
     QCOMPARE(pos(f, 5)->text(), QStringLiteral("€"));
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbFunktion"))->currentText(), QStringLiteral("Vorschau"));
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbFunktion"))->itemText(0), QStringLiteral("Bitte wählen"));
-    QVERIFY(kind<core::Auswahlfeld>(f, QStringLiteral("cmbFirma"))->currentIndex() == 0);
-    QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdNav(0)"))->isHidden());
+    QCOMPARE(test::finden<QComboBox>(f, QStringLiteral("cmbFunktion"))->currentText(), QStringLiteral("Vorschau"));
+    QCOMPARE(test::finden<QComboBox>(f, QStringLiteral("cmbFunktion"))->itemText(0), QStringLiteral("Bitte wählen"));
+    QVERIFY(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbFirma"))->currentIndex() == 0);
+    QVERIFY(test::finden<QPushButton>(f, QStringLiteral("cmdNav(0)"))->isHidden());
 
-    auto* seiten = kind<QTabWidget>(f, QStringLiteral("tabRechnung"));
+    auto* seiten = test::finden<QTabWidget>(f, QStringLiteral("tabRechnung"));
     QCOMPARE(seiten->currentIndex(), 0);
     for (int s = 1; s <= 4; ++s)
         QVERIFY(!seiten->isTabEnabled(s));
     QVERIFY(!seiten->isTabVisible(frmRechnung::SeiteKosten));
-    waehlen(kind<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
+    waehlen(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
     for (int s = 1; s <= 4; ++s)
         QVERIFY(seiten->isTabEnabled(s));
     QVERIFY(!feld(f, QStringLiteral("txtKunde(1)"))->text().isEmpty());
-    QVERIFY(kind<QLabel>(f, QStringLiteral("lblKunde"))
+    QVERIFY(test::finden<QLabel>(f, QStringLiteral("lblKunde"))
                 ->text()
                 .startsWith(feld(f, QStringLiteral("txtKunde(1)"))->text() + u';'));
     eigenschaft(f, 0)->setChecked(true);
     QVERIFY(seiten->isTabVisible(frmRechnung::SeiteKosten));
 
     // Payment term: the due date is the invoice date plus the discount days, also after a new date.
-    auto* zahlung = kind<core::Auswahlfeld>(f, QStringLiteral("cmbZahlungsbedingung"));
+    auto* zahlung = test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbZahlungsbedingung"));
     waehlen(zahlung, 0);
     const int tage = feld(f, QStringLiteral("txtZahlungsbedingungen(0)"))->text().toInt();
     QCOMPARE(feld(f, QStringLiteral("txtZahlungsbedingungen(3)"))->text(),
@@ -242,8 +228,8 @@ void TestFrmRechnung::neuesFenster()
 
     // "MwSt" cleared: the list is locked on its first rate.
     eigenschaft(f, 3)->setChecked(false);
-    QVERIFY(!kind<core::Auswahlfeld>(f, QStringLiteral("cmbMwSt"))->isEnabled());
-    QCOMPARE(kind<core::Auswahlfeld>(f, QStringLiteral("cmbMwSt"))->currentIndex(), 0);
+    QVERIFY(!test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMwSt"))->isEnabled());
+    QCOMPARE(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMwSt"))->currentIndex(), 0);
     bilderSpeichern(f, QStringLiteral("neu_") + QString::number(heute.year()));
 }
 
@@ -266,7 +252,7 @@ void TestFrmRechnung::ausschliessendeKaestchen()
 void TestFrmRechnung::tastenDerPositionsfelder()
 {
     frmRechnung* f = mitKopf();
-    kind<QTabWidget>(f, QStringLiteral("tabRechnung"))->setCurrentIndex(frmRechnung::SeitePosition);
+    test::finden<QTabWidget>(f, QStringLiteral("tabRechnung"))->setCurrentIndex(frmRechnung::SeitePosition);
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f->window()));
 
@@ -304,7 +290,7 @@ void TestFrmRechnung::rechnungSchreiben()
     test::MeldungsProtokoll meldungen;
     const qint64 vorher = zahl(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'ReAus'"));
     frmRechnung* f = mitKopf();
-    kind<QPlainTextEdit>(f, QStringLiteral("txtKopftext"))
+    test::finden<QPlainTextEdit>(f, QStringLiteral("txtKopftext"))
         ->setPlainText(QStringLiteral("Sehr geehrte Damen und Herren,"));
     positionEingeben(f, QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Beratung"));
     QCOMPARE(meldungen.anzahl(), 0);
@@ -336,17 +322,18 @@ void TestFrmRechnung::rechnungSchreiben()
     QVERIFY(k.zeilen[0][2].alsBool());
     QCOMPARE(k.zeilen[0][3].alsText(), feld(f, QStringLiteral("txtKunde(1)"))->text());
 
-    kind<QTabWidget>(f, QStringLiteral("tabRechnung"))->setCurrentIndex(frmRechnung::SeiteUebersicht);
-    auto* liste = kind<QTreeWidget>(f, QStringLiteral("lvTable"));
+    test::finden<QTabWidget>(f, QStringLiteral("tabRechnung"))->setCurrentIndex(frmRechnung::SeiteUebersicht);
+    auto* liste = test::finden<QTreeWidget>(f, QStringLiteral("lvTable"));
     QCOMPARE(liste->topLevelItemCount(), 2);
     QCOMPARE(liste->topLevelItem(0)->text(2), QStringLiteral("10,00"));
     QCOMPARE(liste->topLevelItem(0)->text(4), QStringLiteral("0,00 %"));
     QCOMPARE(liste->topLevelItem(0)->text(5), QStringLiteral("20,00"));
-    QCOMPARE(kind<QLabel>(f, QStringLiteral("lblStunden"))->text(), QStringLiteral("Gesamtanzahl: 3"));
-    QCOMPARE(kind<QLabel>(f, QStringLiteral("lblSumme"))->text(),
+    QCOMPARE(test::finden<QLabel>(f, QStringLiteral("lblStunden"))->text(), QStringLiteral("Gesamtanzahl: 3"));
+    QCOMPARE(test::finden<QLabel>(f, QStringLiteral("lblSumme"))->text(),
         QStringLiteral("EUR: 25,00 €\nMwSt:   4,15 €\nBetrag: 29,15 €"));
     liste->setCurrentItem(liste->topLevelItem(1));
-    QCOMPARE(kind<QPlainTextEdit>(f, QStringLiteral("txtHilfstext"))->toPlainText(), QStringLiteral("Material"));
+    QCOMPARE(
+        test::finden<QPlainTextEdit>(f, QStringLiteral("txtHilfstext"))->toPlainText(), QStringLiteral("Material"));
     bilderSpeichern(f, QStringLiteral("rechnung"));
 }
 
@@ -354,8 +341,8 @@ void TestFrmRechnung::nummerVorVollstaendigemKopf()
 {
     test::MeldungsProtokoll meldungen;
     frmRechnung* f = fenster();
-    waehlen(kind<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
-    kind<QTabWidget>(f, QStringLiteral("tabRechnung"))->setCurrentIndex(frmRechnung::SeitePosition);
+    waehlen(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
+    test::finden<QTabWidget>(f, QStringLiteral("tabRechnung"))->setCurrentIndex(frmRechnung::SeitePosition);
     positionEingeben(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Beratung"));
 
     // Number drawn, header refused: the number stays, the user is sent to the header.
@@ -363,19 +350,19 @@ void TestFrmRechnung::nummerVorVollstaendigemKopf()
     QVERIFY(!nummer.isEmpty());
     QCOMPARE(meldungen.anzahl(), 1);
     QCOMPARE(meldungen.letzterText(), core::PflichtfelderMeldung(1));
-    QCOMPARE(kind<QTabWidget>(f, QStringLiteral("tabRechnung"))->currentIndex(), frmRechnung::SeiteKopf);
+    QCOMPARE(test::finden<QTabWidget>(f, QStringLiteral("tabRechnung"))->currentIndex(), frmRechnung::SeiteKopf);
     const QString zaehlen = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015");
     const data::Parameter nr{{QStringLiteral("nr"), nummer.toInt()}};
     QCOMPARE(zahl(zaehlen.arg(QStringLiteral("RechnungsKopf")), nr), 0);
 
     // Header complete: the next save stores the header instead of the position, the one after the
     // position; no second number is drawn.
-    waehlen(kind<core::Auswahlfeld>(f, QStringLiteral("cmbZahlungsbedingung")), 0);
-    kind<QPushButton>(f, QStringLiteral("cmdnew"))->click();
+    waehlen(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbZahlungsbedingung")), 0);
+    test::finden<QPushButton>(f, QStringLiteral("cmdnew"))->click();
     QCOMPARE(zahl(zaehlen.arg(QStringLiteral("RechnungsKopf")), nr), 1);
     QCOMPARE(zahl(zaehlen.arg(QStringLiteral("RechnungsPositionen")), nr), 0);
     QCOMPARE(pos(f, 1)->text(), QStringLiteral("1"));
-    kind<QPushButton>(f, QStringLiteral("cmdnew"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdnew"))->click();
     QCOMPARE(zahl(zaehlen.arg(QStringLiteral("RechnungsPositionen")), nr), 1);
     QCOMPARE(feld(f, QStringLiteral("txtRechnungsNr"))->text(), nummer);
     QCOMPARE(zahl(QStringLiteral("SELECT Wert FROM NummernKreise WHERE Schluessel = 'ReAus'")), nummer.toInt());
@@ -390,13 +377,13 @@ void TestFrmRechnung::positionLoeschen()
     positionEingeben(f, QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("19"), QStringLiteral("Zwei"));
     const int nummer = feld(f, QStringLiteral("txtRechnungsNr"))->text().toInt();
     pos(f, 0)->setText(QStringLiteral("1,00"));
-    kind<QPushButton>(f, QStringLiteral("cmddelete"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmddelete"))->click();
     QCOMPARE(meldungen.anzahl(), 0);
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM RechnungsPositionen WHERE RechnungsNr = :nr");
     QCOMPARE(zahl(sql, {{QStringLiteral("nr"), nummer}}), 1);
 
     pos(f, 0)->setText(QStringLiteral("7"));
-    kind<QPushButton>(f, QStringLiteral("cmddelete"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmddelete"))->click();
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Fehler beim löschen der Rechnungsposition!")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Critical);
     QCOMPARE(zahl(sql, {{QStringLiteral("nr"), nummer}}), 1);
@@ -410,7 +397,7 @@ void TestFrmRechnung::fahrtkostenUndTexte()
     test::MeldungsProtokoll meldungen;
     frmRechnung* f = mitKopf();
     eigenschaft(f, 0)->setChecked(true);
-    kind<QPushButton>(f, QStringLiteral("cmdHinzufuegen"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdHinzufuegen"))->click();
     QCOMPARE(meldungen.anzahl(), 1);
     positionEingeben(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Eins"));
     const int nummer = feld(f, QStringLiteral("txtRechnungsNr"))->text().toInt();
@@ -418,7 +405,7 @@ void TestFrmRechnung::fahrtkostenUndTexte()
     feld(f, QStringLiteral("txtFahrkosten(1)"))->setText(QStringLiteral("0,30"));
     feld(f, QStringLiteral("txtFahrkosten(2)"))->setText(QStringLiteral("100"));
     feld(f, QStringLiteral("txtFahrkosten(3)"))->setText(QStringLiteral("Anfahrt"));
-    kind<QPushButton>(f, QStringLiteral("cmdHinzufuegen"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdHinzufuegen"))->click();
     QCOMPARE(meldungen.anzahl(), 1);
     data::Verbindung v = m_db->verbindung();
     const data::Parameter nr{{QStringLiteral("nr"), nummer}};
@@ -434,9 +421,10 @@ void TestFrmRechnung::fahrtkostenUndTexte()
     QCOMPARE(feld(f, QStringLiteral("txtFahrkosten(2)"))->text(), QStringLiteral("100,00"));
 
     // Leaving a text field stores both texts; an emptied one as a blank.
-    auto* kopf = kind<QPlainTextEdit>(f, QStringLiteral("txtKopftext"));
+    auto* kopf = test::finden<QPlainTextEdit>(f, QStringLiteral("txtKopftext"));
     kopf->setPlainText(QString());
-    kind<QPlainTextEdit>(f, QStringLiteral("txtFußtext"))->setPlainText(QStringLiteral("Mit freundlichen Grüßen"));
+    test::finden<QPlainTextEdit>(f, QStringLiteral("txtFußtext"))
+        ->setPlainText(QStringLiteral("Mit freundlichen Grüßen"));
     QFocusEvent weg(QEvent::FocusOut);
     QApplication::sendEvent(kopf, &weg);
     const data::Ergebnis t
@@ -454,7 +442,7 @@ void TestFrmRechnung::jahreswechselBehaeltPositionen()
         positionEingeben(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Arbeit"));
     const int nummer = feld(f, QStringLiteral("txtRechnungsNr"))->text().toInt();
     feld(f, QStringLiteral("txtRechnungsDatum"))->setText(QStringLiteral("05.01.2016"));
-    funktion(f, QStringLiteral("Ändern"));
+    test::funktionAusfuehren(f, QStringLiteral("Ändern"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Rechnung erfolgreich geändert!")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Warning);
     QCOMPARE(feld(f, QStringLiteral("txtRechnungsJahr"))->text(), QStringLiteral("2016"));
@@ -483,7 +471,7 @@ void TestFrmRechnung::verwerfen()
             QStringLiteral("UPDATE RechnungsKopf SET GedrucktJN = 1 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
             nr);
     }
-    funktion(f, QStringLiteral("Verwerfen"));
+    test::funktionAusfuehren(f, QStringLiteral("Verwerfen"));
     QCOMPARE(meldungen.anzahl(), 0);
     QCOMPARE(zahl(kopf, nr), 1);
     {
@@ -492,7 +480,7 @@ void TestFrmRechnung::verwerfen()
             QStringLiteral("UPDATE RechnungsKopf SET GedrucktJN = 0 WHERE RechnungsNr = :nr AND RechnungsJahr = 2015"),
             nr);
     }
-    funktion(f, QStringLiteral("Verwerfen"));
+    test::funktionAusfuehren(f, QStringLiteral("Verwerfen"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Rechnung wurde aus dem System enfernt!")});
     QCOMPARE(zahl(kopf, nr), 0);
     QCOMPARE(zahl(QStringLiteral(
@@ -503,7 +491,7 @@ void TestFrmRechnung::verwerfen()
     // Without a number the function box logs and says so.
     meldungen.leeren();
     frmRechnung* leer = fenster();
-    funktion(leer, QStringLiteral("Vorschau"));
+    test::funktionAusfuehren(leer, QStringLiteral("Vorschau"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Fehler beim Anzeigen der Rechnung")});
     QCOMPARE(zahl(QStringLiteral(
                  "SELECT COUNT(*) FROM Logbuch WHERE Funktionsname = 'cmdAusfuehren_Click;Formular=Rechnung'")),
@@ -518,7 +506,7 @@ void TestFrmRechnung::druckenSperrt()
     frmRechnung* f = mitKopf();
     positionEingeben(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("19"), QStringLiteral("Eins"));
     const int nummer = feld(f, QStringLiteral("txtRechnungsNr"))->text().toInt();
-    funktion(f, QStringLiteral("Drucken"));
+    test::funktionAusfuehren(f, QStringLiteral("Drucken"));
     QCOMPARE(meldungen.anzahl(), 0);
     const data::Parameter nr{{QStringLiteral("nr"), nummer}};
     QCOMPARE(zahl(QStringLiteral(
@@ -532,18 +520,19 @@ void TestFrmRechnung::druckenSperrt()
     QVERIFY(!QDir(m_db->ordner().pfad(QStringLiteral("Druck"))).entryList({QStringLiteral("*.pdf")}).isEmpty());
     for (const char* name :
         {"cmdnew", "cmddelete", "cmdHinzufuegen", "txtKopftext", "txtFußtext", "cmdFusstextAendern"})
-        QVERIFY2(!kind<QWidget>(f, QString::fromUtf8(name))->isEnabled(), name);
+        QVERIFY2(!test::finden<QWidget>(f, QString::fromUtf8(name))->isEnabled(), name);
 
     // Opened again for editing the printed invoice stays locked; changes are refused.
     f->close();
     frmRechnung* b = fenster(QStringLiteral("Bearbeiten"));
     QCOMPARE(b->windowTitle(), QStringLiteral("Rechnung  [Bearbeiten]"));
-    QVERIFY(!kind<QPushButton>(b, QStringLiteral("cmdNav(0)"))->isHidden());
-    kind<QPushButton>(b, QStringLiteral("cmdNav(3)"))->click();
+    QVERIFY(!test::finden<QPushButton>(b, QStringLiteral("cmdNav(0)"))->isHidden());
+    test::finden<QPushButton>(b, QStringLiteral("cmdNav(3)"))->click();
     QCOMPARE(feld(b, QStringLiteral("txtRechnungsNr"))->text(), QString::number(nummer));
-    QVERIFY(!kind<QPushButton>(b, QStringLiteral("cmdnew"))->isEnabled());
-    QCOMPARE(kind<QPlainTextEdit>(b, QStringLiteral("txtRechnungsposition(6)"))->toPlainText(), QStringLiteral("Eins"));
-    funktion(b, QStringLiteral("Ändern"));
+    QVERIFY(!test::finden<QPushButton>(b, QStringLiteral("cmdnew"))->isEnabled());
+    QCOMPARE(test::finden<QPlainTextEdit>(b, QStringLiteral("txtRechnungsposition(6)"))->toPlainText(),
+        QStringLiteral("Eins"));
+    test::funktionAusfuehren(b, QStringLiteral("Ändern"));
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral("Sie dürfen die Rechnung nicht verändern, da sie bereits gedruckt wurde!")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Information);
@@ -552,12 +541,8 @@ void TestFrmRechnung::druckenSperrt()
 void TestFrmRechnung::imHauptfenster()
 {
     test::MeldungsProtokoll meldungen;
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = Anwender;
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1100, 800);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), Anwender, {1100, 800});
+    shell::frmMDI& mdi = hauptfenster.mdi();
 
     // Without an invoice of this user in this year "Bearbeiten" becomes "Erstellen".
     {
@@ -579,24 +564,24 @@ void TestFrmRechnung::imHauptfenster()
     QCOMPARE(mdi.bereich()->subWindowList().size(), 1);
     f = mdi.bereich()->subWindowList().at(0)->widget();
     QCOMPARE(f->windowTitle(), QStringLiteral("Rechnung  [Erstellen]"));
-    waehlen(kind<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
+    waehlen(test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied")), 0);
 
     // A text module chosen in its window lands in the position text.
-    kind<QPushButton>(f, QStringLiteral("cmdBaustein"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdBaustein"))->click();
     QCOMPARE(mdi.bereich()->subWindowList().size(), 2);
     QWidget* bausteine = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(bausteine->objectName(), QStringLiteral("frmBausteine"));
-    const QString text = kind<QPlainTextEdit>(bausteine, QStringLiteral("txt"))->toPlainText();
+    const QString text = test::finden<QPlainTextEdit>(bausteine, QStringLiteral("txt"))->toPlainText();
     QVERIFY(!text.isEmpty());
-    kind<QPushButton>(bausteine, QStringLiteral("cmdVerwenden"))->click();
-    QCOMPARE(kind<QPlainTextEdit>(f, QStringLiteral("txtRechnungsposition(6)"))->toPlainText(), text);
+    test::finden<QPushButton>(bausteine, QStringLiteral("cmdVerwenden"))->click();
+    QCOMPARE(test::finden<QPlainTextEdit>(f, QStringLiteral("txtRechnungsposition(6)"))->toPlainText(), text);
 
     // Header and footer texts chosen in theirs land in the text fields.
-    kind<QPushButton>(f, QStringLiteral("cmdFusstextAendern"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdFusstextAendern"))->click();
     QWidget* texte = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(texte->objectName(), QStringLiteral("frmKopfFusstexte"));
-    kind<QPushButton>(texte, QStringLiteral("cmdVerwenden"))->click();
-    QVERIFY(!kind<QPlainTextEdit>(f, QStringLiteral("txtKopftext"))->toPlainText().isEmpty());
+    test::finden<QPushButton>(texte, QStringLiteral("cmdVerwenden"))->click();
+    QVERIFY(!test::finden<QPlainTextEdit>(f, QStringLiteral("txtKopftext"))->toPlainText().isEmpty());
     QCOMPARE(meldungen.anzahl(), 0);
     bilderSpeichern(f, QStringLiteral("mdi"));
 }

@@ -5,6 +5,9 @@
 #include "TestDatenbank.h"
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
@@ -30,18 +33,10 @@ const QString Anwender = QStringLiteral("Administrator");
 const QString Mueller = QStringLiteral("Müller");
 const QDate Heute(2016, 5, 10);
 
-template <typename T> T* kind(QWidget* w, const QString& name)
-{
-    T* k = w->findChild<T*>(name);
-    if (!k)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return k;
-}
-
 QList<QStringList> zeilen(QWidget* w, const QString& liste)
 {
     QList<QStringList> z;
-    auto* t = kind<QTreeWidget>(w, liste);
+    auto* t = test::finden<QTreeWidget>(w, liste);
     for (int i = 0; i < t->topLevelItemCount(); ++i) {
         QStringList texte;
         for (int s = 0; s < t->columnCount(); ++s)
@@ -56,21 +51,6 @@ void waehlen(QComboBox* liste, int index)
     liste->setCurrentIndex(index);
     Q_EMIT liste->activated(index);
 }
-
-// Keeps the report documents instead of showing them.
-class BerichtProtokoll : public output::BerichtAusgabe {
-public:
-    std::vector<std::shared_ptr<const platform::BerichtDokument>> dokumente;
-    QList<output::BerichtMeldung> meldungen;
-
-    void vorschauZeigen(
-        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel&) override
-    {
-        dokumente.push_back(std::move(dokument));
-    }
-    void meldungZeigen(const output::BerichtMeldung& meldung) override { meldungen << meldung; }
-    void beschaeftigt(bool) override { }
-};
 
 } // namespace
 
@@ -97,7 +77,7 @@ private:
     std::unique_ptr<test::EigeneEinstellungen> m_einstellungen;
     std::unique_ptr<test::TestDatenbank> m_db;
     std::unique_ptr<test::MdiBereich> m_bereich;
-    std::shared_ptr<BerichtProtokoll> m_berichte;
+    std::shared_ptr<test::Berichtsprotokoll> m_berichte;
 };
 
 void TestFrmRechnungGesamt::initTestCase()
@@ -109,7 +89,7 @@ void TestFrmRechnungGesamt::init()
 {
     m_db = std::make_unique<test::TestDatenbank>();
     m_bereich = std::make_unique<test::MdiBereich>();
-    m_berichte = std::make_shared<BerichtProtokoll>();
+    m_berichte = std::make_shared<test::Berichtsprotokoll>();
     data::Verbindung v = m_db->verbindung();
     v.Ausfuehren(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (1, 'Testverband')"));
     v.Ausfuehren(QStringLiteral("INSERT INTO Anwender (Anwender, AdminRechte) VALUES (:a, 0)"),
@@ -190,9 +170,9 @@ void TestFrmRechnungGesamt::sortierungen()
     test::MeldungsProtokoll meldungen;
     frmRechnungGesamt* f = fenster();
     QCOMPARE(f->windowTitle(), QStringLiteral("Rechnungsauswertung (pro Jahr)"));
-    QVERIFY(kind<QRadioButton>(f, QStringLiteral("optSortiert(0)"))->isChecked());
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbJahr"))->currentText(), QStringLiteral("2016"));
-    kind<QRadioButton>(f, QStringLiteral("optSortiert(%1)").arg(option))->click();
+    QVERIFY(test::finden<QRadioButton>(f, QStringLiteral("optSortiert(0)"))->isChecked());
+    QCOMPARE(test::finden<QComboBox>(f, QStringLiteral("cmbJahr"))->currentText(), QStringLiteral("2016"));
+    test::finden<QRadioButton>(f, QStringLiteral("optSortiert(%1)").arg(option))->click();
     QCOMPARE(zeilen(f, QStringLiteral("lvTable")), liste);
     QCOMPARE(zeilen(f, QStringLiteral("lvTableGesamt")), QList<QStringList>{gesamt});
     QCOMPARE(meldungen.anzahl(), 0);
@@ -205,7 +185,7 @@ void TestFrmRechnungGesamt::sortierungen()
 void TestFrmRechnungGesamt::mitgliedWaehlen()
 {
     frmRechnungGesamt* f = fenster();
-    auto* mitglied = kind<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied"));
+    auto* mitglied = test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied"));
     QCOMPARE(mitglied->currentText(), QString());
     QCOMPARE(mitglied->count(), 2);
     waehlen(mitglied, mitglied->wertSuchen(QStringLiteral("8")));
@@ -216,7 +196,7 @@ void TestFrmRechnungGesamt::mitgliedWaehlen()
     Q_EMIT mitglied->lineEdit()->editingFinished();
     QCOMPARE(zeilen(f, QStringLiteral("lvTable")).size(), 2);
     // Another year.
-    auto* jahr = kind<QComboBox>(f, QStringLiteral("cmbJahr"));
+    auto* jahr = test::finden<QComboBox>(f, QStringLiteral("cmbJahr"));
     waehlen(jahr, jahr->findText(QStringLiteral("2015")));
     QVERIFY(zeilen(f, QStringLiteral("lvTable")).isEmpty());
     const QList<QStringList> leer{{"Jahres-Billanz:", "0,00", "0,00 €", "0,00 €", "0,00 €"}};
@@ -237,19 +217,19 @@ void TestFrmRechnungGesamt::nurEigeneStatistik()
     QFETCH(bool, administrator);
     test::MeldungsProtokoll meldungen;
     frmRechnungGesamt* f = fenster(anwender, administrator);
-    auto* liste = kind<QComboBox>(f, QStringLiteral("cmbMirarbeiter"));
+    auto* liste = test::finden<QComboBox>(f, QStringLiteral("cmbMirarbeiter"));
     QCOMPARE(liste->currentText(), anwender);
     QCOMPARE(liste->isEnabled(), administrator);
-    QCOMPARE(kind<QRadioButton>(f, QStringLiteral("optSortiert(2)"))->isEnabled(), administrator);
+    QCOMPARE(test::finden<QRadioButton>(f, QStringLiteral("optSortiert(2)"))->isEnabled(), administrator);
     const QList<QStringList> eigene = zeilen(f, QStringLiteral("lvTable"));
     QCOMPARE(eigene.size(), administrator ? 2 : 1);
     if (!administrator) {
         QCOMPARE(eigene.at(0), (QStringList{"Januar", "4,00", "100,00 €", "119,00 €", "19,00 €"}));
         // Even a list changed behind the window's back shows only the own invoices.
         liste->setCurrentIndex(liste->findText(Anwender));
-        kind<QRadioButton>(f, QStringLiteral("optSortiert(1)"))->click();
+        test::finden<QRadioButton>(f, QStringLiteral("optSortiert(1)"))->click();
         QVERIFY(zeilen(f, QStringLiteral("lvTable")).isEmpty());
-        kind<QRadioButton>(f, QStringLiteral("optSortiert(0)"))->click();
+        test::finden<QRadioButton>(f, QStringLiteral("optSortiert(0)"))->click();
         QCOMPARE(zeilen(f, QStringLiteral("lvTable")), eigene);
     } else {
         waehlen(liste, liste->findText(Mueller));
@@ -262,19 +242,19 @@ void TestFrmRechnungGesamt::drucken()
 {
     test::MeldungsProtokoll meldungen;
     frmRechnungGesamt* f = fenster();
-    auto* funktionen = kind<QComboBox>(f, QStringLiteral("cmbFunktionen"));
-    auto* ausfuehren = kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"));
+    auto* funktionen = test::finden<QComboBox>(f, QStringLiteral("cmbFunktionen"));
+    auto* ausfuehren = test::finden<QPushButton>(f, QStringLiteral("cmdAusfuehren"));
     QCOMPARE(funktionen->itemText(0), QStringLiteral("Bitte wählen ..."));
     QCOMPARE(funktionen->count(), 3);
     QVERIFY(!ausfuehren->isEnabled());
     funktionen->setCurrentIndex(funktionen->findText(QStringLiteral("Vorschau")));
     QVERIFY(ausfuehren->isEnabled());
     // The member choice does not reach the report.
-    auto* mitglied = kind<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied"));
+    auto* mitglied = test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbMitglied"));
     waehlen(mitglied, mitglied->wertSuchen(QStringLiteral("8")));
     ausfuehren->click();
-    QCOMPARE(m_berichte->dokumente.size(), size_t(1));
-    const QStringList texte = m_berichte->dokumente[0]->texte(0);
+    QCOMPARE(m_berichte->vorschauen.size(), 1);
+    const QStringList texte = m_berichte->vorschauen[0]->texte(0);
     QVERIFY2(texte.contains(Anwender), qPrintable(texte.join(u'|')));
     QVERIFY(texte.contains(QStringLiteral("2016")));
     QVERIFY(texte.join(u'|').contains(QStringLiteral("Mitglied 7")));
@@ -286,19 +266,14 @@ void TestFrmRechnungGesamt::drucken()
 void TestFrmRechnungGesamt::imHauptfenster()
 {
     test::MeldungsProtokoll meldungen;
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = Mueller;
-    umgebung.anmeldung.AdminRechte = false;
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1100, 800);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), Mueller, {1100, 800});
+    shell::frmMDI& mdi = hauptfenster.mdi();
     mdi.BefehlAusfuehren(QStringLiteral("Rechnungsstatistik"));
     QMdiSubWindow* unter = mdi.bereich()->activeSubWindow();
     QVERIFY(unter);
     QWidget* f = unter->widget();
     QCOMPARE(f->objectName(), QStringLiteral("frmRechnungGesamt"));
-    auto* liste = kind<QComboBox>(f, QStringLiteral("cmbMirarbeiter"));
+    auto* liste = test::finden<QComboBox>(f, QStringLiteral("cmbMirarbeiter"));
     QCOMPARE(liste->currentText(), Mueller);
     QVERIFY(!liste->isEnabled());
     QCOMPARE(meldungen.anzahl(), 0);

@@ -7,6 +7,9 @@
 #include "TestDatenbank.h"
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
@@ -46,17 +49,9 @@ const QDate Heute(2016, 2, 10);
 const QString FrageBuchen = QStringLiteral("Rechnung Buchen?");
 const QString KeinKalender = QStringLiteral("Es wurde in den Stammdaten kein Standard-Kalender hinterlegt!");
 
-template <typename T> T* kind(QWidget* w, const QString& name)
-{
-    T* k = w->findChild<T*>(name);
-    if (!k)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return k;
-}
-
 QString text(QWidget* w, const QString& label)
 {
-    return kind<QLabel>(w, label)->text();
+    return test::finden<QLabel>(w, label)->text();
 }
 
 void waehlen(QComboBox* liste, int index)
@@ -65,17 +60,9 @@ void waehlen(QComboBox* liste, int index)
     Q_EMIT liste->activated(index);
 }
 
-void funktion(QWidget* w, const QString& name)
-{
-    auto* box = kind<QComboBox>(w, QStringLiteral("cmbFunktion"));
-    box->setCurrentIndex(box->findText(name));
-    QVERIFY(box->currentText() == name);
-    kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->click();
-}
-
 QTreeWidget* tabelle(QWidget* w)
 {
-    return kind<QTreeWidget>(w, QStringLiteral("lvTable"));
+    return test::finden<QTreeWidget>(w, QStringLiteral("lvTable"));
 }
 
 QTreeWidgetItem* rechnungZeile(QWidget* w, int nr)
@@ -114,21 +101,6 @@ QStringList nummern(QWidget* w)
         n << t->topLevelItem(i)->text(frmRechnungsberichtNachdruck::SpNummer);
     return n;
 }
-
-// Keeps the report documents instead of showing them.
-class BerichtProtokoll : public output::BerichtAusgabe {
-public:
-    std::vector<std::shared_ptr<const platform::BerichtDokument>> dokumente;
-    QList<output::BerichtMeldung> meldungen;
-
-    void vorschauZeigen(
-        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel&) override
-    {
-        dokumente.push_back(std::move(dokument));
-    }
-    void meldungZeigen(const output::BerichtMeldung& meldung) override { meldungen << meldung; }
-    void beschaeftigt(bool) override { }
-};
 
 // The events of a calendar file as the parser reads them: subject, categories and start.
 struct Ereignis {
@@ -190,7 +162,7 @@ private:
     std::unique_ptr<test::TestDatenbank> m_db;
     std::unique_ptr<test::MdiBereich> m_bereich;
     std::unique_ptr<QTemporaryDir> m_druck;
-    std::shared_ptr<BerichtProtokoll> m_berichte;
+    std::shared_ptr<test::Berichtsprotokoll> m_berichte;
 };
 
 void TestFrmRechnungsberichtNachdruck::initTestCase()
@@ -203,7 +175,7 @@ void TestFrmRechnungsberichtNachdruck::init()
     m_db = std::make_unique<test::TestDatenbank>();
     m_bereich = std::make_unique<test::MdiBereich>();
     m_druck = std::make_unique<QTemporaryDir>();
-    m_berichte = std::make_shared<BerichtProtokoll>();
+    m_berichte = std::make_shared<test::Berichtsprotokoll>();
     data::Verbindung v = m_db->verbindung();
     v.Ausfuehren(QStringLiteral("INSERT INTO Kalender (KalenderID, Kalender) VALUES (1, :k)"),
         {{QStringLiteral("k"), Kalendername}});
@@ -289,10 +261,10 @@ void TestFrmRechnungsberichtNachdruck::summenUndMarkieren()
 
     frmRechnungsberichtNachdruck* f = fenster();
     QCOMPARE(f->windowTitle(), QStringLiteral("Rechnung - Nachdruck"));
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbFirma"))->currentText(), QStringLiteral("Testverband"));
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbJahr"))->currentText(), QStringLiteral("2016"));
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbMonat"))->currentText(), QStringLiteral("Februar"));
-    QVERIFY(kind<QRadioButton>(f, QStringLiteral("optKopie(1)"))->isChecked());
+    QCOMPARE(test::finden<QComboBox>(f, QStringLiteral("cmbFirma"))->currentText(), QStringLiteral("Testverband"));
+    QCOMPARE(test::finden<QComboBox>(f, QStringLiteral("cmbJahr"))->currentText(), QStringLiteral("2016"));
+    QCOMPARE(test::finden<QComboBox>(f, QStringLiteral("cmbMonat"))->currentText(), QStringLiteral("Februar"));
+    QVERIFY(test::finden<QRadioButton>(f, QStringLiteral("optKopie(1)"))->isChecked());
     QCOMPARE(nummern(f), (QStringList{"1", "2", "3"}));
     QTreeWidgetItem* bezahlt = rechnungZeile(f, 2);
     const QStringList erwartet = {"2", "", "Kunde 2", "05.02.2016", "19.02.2016", "238,00", "200,00", "X", "X",
@@ -316,13 +288,13 @@ void TestFrmRechnungsberichtNachdruck::summenUndMarkieren()
     QCOMPARE(text(f, QStringLiteral("lblMarkiert")), QStringLiteral("0,00 €"));
 
     // Choosing the other office lists its invoices.
-    waehlen(kind<QComboBox>(f, QStringLiteral("cmbFirma")), 1);
+    waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbFirma")), 1);
     QCOMPARE(nummern(f), QStringList{"5"});
     QCOMPARE(meldungen.anzahl(), 0);
 
     const QString bilder = qEnvironmentVariable("KORVELLA_BILDER");
     if (!bilder.isEmpty()) {
-        waehlen(kind<QComboBox>(f, QStringLiteral("cmbFirma")), 0);
+        waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbFirma")), 0);
         rechnungZeile(f, 1)->setSelected(true);
         f->grab().save(QDir(bilder).filePath(QStringLiteral("frmRechnungsberichtNachdruck.png")));
     }
@@ -344,10 +316,10 @@ void TestFrmRechnungsberichtNachdruck::monatsauswahl()
     QFETCH(QStringList, liste);
     test::MeldungsProtokoll meldungen;
     frmRechnungsberichtNachdruck* f = fenster();
-    waehlen(kind<QComboBox>(f, QStringLiteral("cmbMonat")), monat);
+    waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbMonat")), monat);
     QCOMPARE(nummern(f), liste);
     // Without a year nothing happens: the list stays.
-    waehlen(kind<QComboBox>(f, QStringLiteral("cmbJahr")), 0);
+    waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbJahr")), 0);
     QCOMPARE(nummern(f), liste);
     QCOMPARE(meldungen.anzahl(), 0);
 }
@@ -356,19 +328,19 @@ void TestFrmRechnungsberichtNachdruck::buchen()
 {
     test::MeldungsProtokoll meldungen;
     frmRechnungsberichtNachdruck* f = fenster();
-    funktion(f, QStringLiteral("Buchen"));
+    test::funktionAusfuehren(f, QStringLiteral("Buchen"));
     QCOMPARE(meldungen.letzterText(), QStringLiteral("Bitte wählen Sie zuerst eine Rechnung aus!"));
 
     auswaehlen(f, 1);
     meldungen.leeren();
     meldungen.antwortenMit(QMessageBox::No);
-    funktion(f, QStringLiteral("Buchen"));
+    test::funktionAusfuehren(f, QStringLiteral("Buchen"));
     QCOMPARE(meldungen.texte(), QStringList{FrageBuchen});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Question);
     QCOMPARE(zahl(Status, 1), 10);
 
     meldungen.antwortenMit(QMessageBox::Yes);
-    funktion(f, QStringLiteral("Buchen"));
+    test::funktionAusfuehren(f, QStringLiteral("Buchen"));
     QCOMPARE(zahl(Status, 1), 60);
     QCOMPARE(
         zahl(
@@ -384,7 +356,7 @@ void TestFrmRechnungsberichtNachdruck::buchen()
     // A cancelled invoice is not brought back by booking it.
     auswaehlen(f, 3);
     meldungen.leeren();
-    funktion(f, QStringLiteral("Buchen"));
+    test::funktionAusfuehren(f, QStringLiteral("Buchen"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Eine stornierte Rechnung kann nicht gebucht werden!")});
     QCOMPARE(zahl(Status, 3), 200);
 }
@@ -394,7 +366,7 @@ void TestFrmRechnungsberichtNachdruck::buchenMitDatumswahl()
     test::MeldungsProtokoll meldungen;
     frmRechnungsberichtNachdruck* f = fenster();
     QTreeWidget* t = tabelle(f);
-    auto* datum = kind<QDateEdit>(f, QStringLiteral("sevM"));
+    auto* datum = test::finden<QDateEdit>(f, QStringLiteral("sevM"));
     QVERIFY(!datum->isVisible());
 
     // Double-clicking a row lays the picker over its "Buchungsdatum" cell.
@@ -444,17 +416,17 @@ void TestFrmRechnungsberichtNachdruck::nachdruckMitKopievermerk()
     test::MeldungsProtokoll meldungen;
     frmRechnungsberichtNachdruck* f = fenster();
     auswaehlen(f, 1);
-    funktion(f, QStringLiteral("Vorschau"));
-    kind<QRadioButton>(f, QStringLiteral("optKopie(0)"))->setChecked(true);
-    funktion(f, QStringLiteral("Vorschau"));
-    QCOMPARE(m_berichte->dokumente.size(), size_t(2));
-    QVERIFY(!m_berichte->dokumente[0]->texte(0).contains(QStringLiteral("KOPIE")));
-    QVERIFY(m_berichte->dokumente[1]->texte(0).contains(QStringLiteral("KOPIE")));
-    QVERIFY(m_berichte->dokumente[1]->texte(0).join(u'|').contains(QStringLiteral("Kunde 1")));
+    test::funktionAusfuehren(f, QStringLiteral("Vorschau"));
+    test::finden<QRadioButton>(f, QStringLiteral("optKopie(0)"))->setChecked(true);
+    test::funktionAusfuehren(f, QStringLiteral("Vorschau"));
+    QCOMPARE(m_berichte->vorschauen.size(), 2);
+    QVERIFY(!m_berichte->vorschauen[0]->texte(0).contains(QStringLiteral("KOPIE")));
+    QVERIFY(m_berichte->vorschauen[1]->texte(0).contains(QStringLiteral("KOPIE")));
+    QVERIFY(m_berichte->vorschauen[1]->texte(0).join(u'|').contains(QStringLiteral("Kunde 1")));
     QCOMPARE(zahl(Status, 1), 10);
 
     // Printing reprints the invoice and marks it status 20, printed.
-    funktion(f, QStringLiteral("Drucken"));
+    test::funktionAusfuehren(f, QStringLiteral("Drucken"));
     QCOMPARE(QDir(m_druck->path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
     QCOMPARE(zahl(Status, 1), 20);
     QCOMPARE(
@@ -465,7 +437,7 @@ void TestFrmRechnungsberichtNachdruck::nachdruckMitKopievermerk()
     QCOMPARE(rechnungZeile(f, 1)->text(frmRechnungsberichtNachdruck::SpGedruckt), QStringLiteral("X"));
     // A paid invoice printed again stays paid and locked.
     auswaehlen(f, 2);
-    funktion(f, QStringLiteral("Drucken"));
+    test::funktionAusfuehren(f, QStringLiteral("Drucken"));
     QCOMPARE(zahl(Status, 2), 60);
     QCOMPARE(meldungen.anzahl(), 0);
     QVERIFY(m_berichte->meldungen.isEmpty());
@@ -476,13 +448,13 @@ void TestFrmRechnungsberichtNachdruck::stornieren()
     test::MeldungsProtokoll meldungen;
     frmRechnungsberichtNachdruck* f = fenster();
     auswaehlen(f, 1);
-    funktion(f, QStringLiteral("Stornieren"));
+    test::funktionAusfuehren(f, QStringLiteral("Stornieren"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Soll die Rechnung 2016-1 wirklich storniert werden?")});
     QCOMPARE(meldungen.meldungen().at(0).vorgabe, QMessageBox::No);
     QCOMPARE(zahl(Status, 1), 10);
 
     meldungen.antwortenMit(QMessageBox::Yes);
-    funktion(f, QStringLiteral("Stornieren"));
+    test::funktionAusfuehren(f, QStringLiteral("Stornieren"));
     QCOMPARE(zahl(Status, 1), 200);
     QCOMPARE(
         zahl(QStringLiteral("SELECT GedrucktJN FROM RechnungsKopf WHERE RechnungsNr = :nr AND RechnungsJahr = :jahr"),
@@ -500,12 +472,12 @@ void TestFrmRechnungsberichtNachdruck::kalenderFunktionen()
     auswaehlen(f, 1);
 
     // "Status: BEZAHLT" needs the due date in the calendar first.
-    funktion(f, QStringLiteral("Status: BEZAHLT"));
+    test::funktionAusfuehren(f, QStringLiteral("Status: BEZAHLT"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Im Standard-Kalender fehlt noch dieser Eintrag!")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Critical);
 
     meldungen.leeren();
-    funktion(f, QStringLiteral("In Outlook Kalender eintragen"));
+    test::funktionAusfuehren(f, QStringLiteral("In Outlook Kalender eintragen"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Fälligkeitstermin im Standard-Kalender eingetragen!")});
     QCOMPARE(rechnungZeile(f, 1)->text(frmRechnungsberichtNachdruck::SpKalender), QStringLiteral("X"));
     QList<Ereignis> liste = ereignisse(kalenderPfad());
@@ -517,14 +489,14 @@ void TestFrmRechnungsberichtNachdruck::kalenderFunktionen()
     // Entered already: No enters nothing.
     meldungen.leeren();
     meldungen.antwortenMit(QMessageBox::No);
-    funktion(f, QStringLiteral("In Outlook Kalender eintragen"));
+    test::funktionAusfuehren(f, QStringLiteral("In Outlook Kalender eintragen"));
     QCOMPARE(meldungen.texte(),
         QStringList{
             QStringLiteral("Fälligkeitstermin wurde bereits im Standard-Kalender eingetragen!\nErneut eintragen?")});
     QCOMPARE(ereignisse(kalenderPfad()).size(), 1);
 
     meldungen.leeren();
-    funktion(f, QStringLiteral("Status: BEZAHLT"));
+    test::funktionAusfuehren(f, QStringLiteral("Status: BEZAHLT"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Status der Rechnung wurde eingetragen!")});
     liste = ereignisse(kalenderPfad());
     QCOMPARE(liste.size(), 1);
@@ -537,7 +509,7 @@ void TestFrmRechnungsberichtNachdruck::kalenderFunktionen()
     };
     const qint64 logVorher = logbuch();
     meldungen.leeren();
-    funktion(f, QStringLiteral("Gesamtumsatz in Outlook"));
+    test::funktionAusfuehren(f, QStringLiteral("Gesamtumsatz in Outlook"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Gesamtumsatz wurde eingetragen!")});
     QCOMPARE(logbuch(), logVorher);
     liste = ereignisse(kalenderPfad());
@@ -546,10 +518,10 @@ void TestFrmRechnungsberichtNachdruck::kalenderFunktionen()
     QCOMPARE(liste.at(1).beginn, QDateTime(QDate(2016, 2, 29), QTime(16, 15)));
 
     // Without a month there is no last day to write to.
-    waehlen(kind<QComboBox>(f, QStringLiteral("cmbMonat")), 0);
+    waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbMonat")), 0);
     auswaehlen(f, 1);
     meldungen.leeren();
-    funktion(f, QStringLiteral("Gesamtumsatz in Outlook"));
+    test::funktionAusfuehren(f, QStringLiteral("Gesamtumsatz in Outlook"));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Bitte wählen Sie einen Monat aus!")});
     QCOMPARE(ereignisse(kalenderPfad()).size(), 2);
 }
@@ -558,18 +530,18 @@ void TestFrmRechnungsberichtNachdruck::ohneKalender()
 {
     test::MeldungsProtokoll meldungen;
     frmRechnungsberichtNachdruck* f = fenster();
-    waehlen(kind<QComboBox>(f, QStringLiteral("cmbFirma")), 1);
+    waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbFirma")), 1);
     auswaehlen(f, 5);
     for (const char* name : {"In Outlook Kalender eintragen", "Gesamtumsatz in Outlook"}) {
         meldungen.leeren();
-        funktion(f, QString::fromUtf8(name));
+        test::funktionAusfuehren(f, QString::fromUtf8(name));
         QCOMPARE(meldungen.texte(), QStringList{KeinKalender});
         QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Information);
     }
     QVERIFY(!QFile::exists(kalenderPfad()));
 
     // A calendar file that is no calendar: the failure is told, not reported as success.
-    waehlen(kind<QComboBox>(f, QStringLiteral("cmbFirma")), 0);
+    waehlen(test::finden<QComboBox>(f, QStringLiteral("cmbFirma")), 0);
     QDir().mkpath(scheduling::KalenderOrdner(m_db->ordner()));
     QFile kaputt(kalenderPfad());
     QVERIFY(kaputt.open(QIODevice::WriteOnly));
@@ -577,13 +549,13 @@ void TestFrmRechnungsberichtNachdruck::ohneKalender()
     kaputt.close();
     auswaehlen(f, 1);
     meldungen.leeren();
-    funktion(f, QStringLiteral("In Outlook Kalender eintragen"));
+    test::funktionAusfuehren(f, QStringLiteral("In Outlook Kalender eintragen"));
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral("Fehler beim eintragen der Fälligkeit im Standard-Kalender!\n"
                                    "Überprüfen Sie ob der Kalender vorhanden ist, und Sie Zugriffsrechte besitzen.")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Critical);
     meldungen.leeren();
-    funktion(f, QStringLiteral("Gesamtumsatz in Outlook"));
+    test::funktionAusfuehren(f, QStringLiteral("Gesamtumsatz in Outlook"));
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral("Fehler beim eintragen des Gesamtumsatzes im Rechnungsjournal!")});
 }
@@ -596,20 +568,17 @@ void TestFrmRechnungsberichtNachdruck::imHauptfenster()
     // An invoice of this month, printed from the editor and so locked there.
     const QDate heute = QDate::currentDate();
     rechnung(7, heute.month(), 40, 60, {}, heute.year());
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = Anwender;
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1200, 800);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), Anwender, {1200, 800});
+    shell::frmMDI& mdi = hauptfenster.mdi();
 
     const auto editorGesperrt = [&mdi]() {
         QWidget* editor = mdi.oeffnen(QStringLiteral("frmRechnung"), {QStringLiteral("Bearbeiten")});
         if (!editor)
             return -1;
-        kind<QPushButton>(editor, QStringLiteral("cmdNav(3)"))->click();
+        test::finden<QPushButton>(editor, QStringLiteral("cmdNav(3)"))->click();
         // Locked means switched off itself, whatever its page shows.
-        const bool gesperrt = kind<QPushButton>(editor, QStringLiteral("cmdnew"))->testAttribute(Qt::WA_ForceDisabled);
+        const bool gesperrt
+            = test::finden<QPushButton>(editor, QStringLiteral("cmdnew"))->testAttribute(Qt::WA_ForceDisabled);
         editor->parentWidget()->close();
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -624,7 +593,7 @@ void TestFrmRechnungsberichtNachdruck::imHauptfenster()
     QCOMPARE(f->objectName(), QStringLiteral("frmRechnungsberichtNachdruck"));
     QCOMPARE(nummern(f), QStringList{"7"});
     auswaehlen(f, 7);
-    funktion(f, QStringLiteral("Drucken"));
+    test::funktionAusfuehren(f, QStringLiteral("Drucken"));
     QCOMPARE(zahl(Status, 7, heute.year()), 20);
     QCOMPARE(QDir(m_druck->path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
 

@@ -6,8 +6,12 @@
 #include "members/ui/frmMahnungUebersicht.h"
 #include "support/KopierendesOffice.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Listenhilfen.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
+#include "support/ui/Oeffnerprotokoll.h"
 
 #include "core/ui/Fensteroeffner.h"
 #include "core/ui/ListeSortieren.h"
@@ -23,64 +27,6 @@
 #include <QTreeWidget>
 
 using namespace korvella;
-
-namespace {
-
-template <typename T> T* finden(QWidget* f, const QString& name)
-{
-    T* w = f->findChild<T*>(name);
-    if (!w)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return w;
-}
-
-class Oeffnerprotokoll : public core::Fensteroeffner {
-public:
-    QWidget* oeffnen(const QString& schluessel, const core::Fensterargumente& a, core::Wertempfaenger) override
-    {
-        schluessel_ << schluessel;
-        argumente << a;
-        return nullptr;
-    }
-    QStringList schluessel_;
-    QList<core::Fensterargumente> argumente;
-};
-
-class Berichtsprotokoll : public output::BerichtAusgabe {
-public:
-    void vorschauZeigen(std::shared_ptr<const platform::BerichtDokument> d, const platform::BerichtDruckziel&) override
-    {
-        vorschauen << d;
-    }
-    void meldungZeigen(const output::BerichtMeldung& m) override { meldungen << m.text; }
-    void beschaeftigt(bool) override { }
-    QList<std::shared_ptr<const platform::BerichtDokument>> vorschauen;
-    QStringList meldungen;
-};
-
-class Briefprotokoll : public output::BriefAusgabe {
-public:
-    void meldungZeigen(const output::BriefMeldung& m) override { meldungen << m.text; }
-    QStringList meldungen;
-};
-
-QList<qint64> nummern(QTreeWidget* liste)
-{
-    QList<qint64> l;
-    for (int i = 0; i < liste->topLevelItemCount(); ++i)
-        l << liste->topLevelItem(i)->text(0).toLongLong();
-    return l;
-}
-
-void funktion(QWidget* f, const QString& text)
-{
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
-    box->setCurrentIndex(box->findText(text));
-    QVERIFY(box->currentIndex() > 0);
-    finden<QPushButton>(f, "cmdAusfuehren")->click();
-}
-
-} // namespace
 
 class TestFrmMahnungUebersicht : public QObject {
     Q_OBJECT
@@ -99,9 +45,9 @@ private:
     std::unique_ptr<test::TestDatenbank> m_db;
     std::unique_ptr<test::MdiBereich> m_bereich;
     std::unique_ptr<QTemporaryDir> m_ordnerHalter;
-    Oeffnerprotokoll m_oeffner;
-    std::shared_ptr<Berichtsprotokoll> m_berichte;
-    std::shared_ptr<Briefprotokoll> m_briefe;
+    test::Oeffnerprotokoll m_oeffner;
+    std::shared_ptr<test::Berichtsprotokoll> m_berichte;
+    std::shared_ptr<test::Briefprotokoll> m_briefe;
 };
 
 void TestFrmMahnungUebersicht::init()
@@ -112,10 +58,9 @@ void TestFrmMahnungUebersicht::init()
     test::mahnlaeufeAnlegen(v);
     m_bereich = std::make_unique<test::MdiBereich>();
     m_ordnerHalter = std::make_unique<QTemporaryDir>();
-    m_oeffner.schluessel_.clear();
-    m_oeffner.argumente.clear();
-    m_berichte = std::make_shared<Berichtsprotokoll>();
-    m_briefe = std::make_shared<Briefprotokoll>();
+    m_oeffner.leeren();
+    m_berichte = std::make_shared<test::Berichtsprotokoll>();
+    m_briefe = std::make_shared<test::Briefprotokoll>();
 }
 
 void TestFrmMahnungUebersicht::cleanup()
@@ -154,26 +99,26 @@ void TestFrmMahnungUebersicht::listeUndGesamtliste()
     test::MeldungsProtokoll meldungen;
     auto* f = fenster();
     QCOMPARE(f->windowTitle(), QStringLiteral("Mahnungsübersicht"));
-    auto* liste = finden<QTreeWidget>(f, "lvMahnung");
+    auto* liste = test::finden<QTreeWidget>(f, "lvMahnung");
     QCOMPARE(liste->columnCount(), 11);
     QCOMPARE(liste->headerItem()->text(7), QStringLiteral("Betrag"));
     QCOMPARE(liste->headerItem()->text(10), QStringLiteral("Auftragsdatum"));
-    QCOMPARE(nummern(liste), (QList<qint64>{101, 102, 104, 999}));
+    QCOMPARE(test::nummern(liste), (QList<qint64>{101, 102, 104, 999}));
     QCOMPARE(liste->topLevelItem(1)->text(7), QStringLiteral("1.234,50 €"));
     QCOMPARE(liste->topLevelItem(1)->text(8), QStringLiteral("Stufe 2"));
     QCOMPARE(liste->topLevelItem(2)->text(8), QString());
     QCOMPARE(liste->topLevelItem(2)->text(9), QStringLiteral("8"));
     QCOMPARE(liste->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
+    auto* box = test::finden<QComboBox>(f, "cmbFunktion");
     QCOMPARE(box->currentText(), QStringLiteral("Bitte wählen ..."));
     QCOMPARE(box->count(), 4);
     QCOMPARE(box->itemText(3), QStringLiteral("Gesamtliste drucken"));
 
     // Nothing ticked: no letter.
-    funktion(f, QStringLiteral("Drucken ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Drucken ..."));
     QVERIFY(!QFileInfo::exists(m_ordnerHalter->filePath(QStringLiteral("pdf"))));
 
-    funktion(f, QStringLiteral("Gesamtliste drucken"));
+    test::funktionAusfuehren(f, QStringLiteral("Gesamtliste drucken"));
     QCOMPARE(m_berichte->vorschauen.size(), 1);
     QVERIFY(m_berichte->meldungen.isEmpty());
     QCOMPARE(meldungen.anzahl(), 0);
@@ -195,13 +140,13 @@ void TestFrmMahnungUebersicht::bearbeitenNachFormat()
     QFETCH(QList<qint64>, nummern);
     test::MeldungsProtokoll meldungen;
     auto* f = fenster();
-    auto* liste = finden<QTreeWidget>(f, "lvMahnung");
+    auto* liste = test::finden<QTreeWidget>(f, "lvMahnung");
     // Without a selected row nothing opens.
-    funktion(f, QStringLiteral("Bearbeiten ..."));
-    QVERIFY(m_oeffner.schluessel_.isEmpty());
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten ..."));
+    QVERIFY(m_oeffner.schluessel.isEmpty());
     liste->setCurrentItem(liste->topLevelItem(zeile));
-    funktion(f, QStringLiteral("Bearbeiten ..."));
-    QCOMPARE(m_oeffner.schluessel_, QStringList{schluessel});
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten ..."));
+    QCOMPARE(m_oeffner.schluessel, QStringList{schluessel});
     QCOMPARE(m_oeffner.argumente[0].modus, QStringLiteral("Bearbeiten"));
     QCOMPARE(m_oeffner.argumente[0].nummern, nummern);
     QCOMPARE(meldungen.anzahl(), 0);
@@ -213,13 +158,13 @@ void TestFrmMahnungUebersicht::mahnungenDerAngekreuzten()
 {
     test::MeldungsProtokoll meldungen;
     auto* f = fenster();
-    auto* liste = finden<QTreeWidget>(f, "lvMahnung");
+    auto* liste = test::finden<QTreeWidget>(f, "lvMahnung");
     core::ListeSortieren(liste, 0);
     core::ListeSortieren(liste, 0);
-    QCOMPARE(nummern(liste), (QList<qint64>{999, 104, 102, 101}));
+    QCOMPARE(test::nummern(liste), (QList<qint64>{999, 104, 102, 101}));
     for (int i = 1; i <= 3; ++i)
         liste->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    funktion(f, QStringLiteral("Drucken ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Drucken ..."));
 
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral(
@@ -236,7 +181,7 @@ void TestFrmMahnungUebersicht::mahnungenDerAngekreuzten()
     QCOMPARE(platform::Dokumentvorlage(pdf.filePath(zweiter[0])).TextmarkeText(QStringLiteral("Tm_Name")),
         QStringLiteral("Adler, Eva"));
 
-    auto* fortschritt = finden<QProgressBar>(f, "pbFortschritt");
+    auto* fortschritt = test::finden<QProgressBar>(f, "pbFortschritt");
     QCOMPARE(fortschritt->maximum(), 4);
     QCOMPARE(fortschritt->value(), 4);
     QVERIFY(!fortschritt->isVisible());

@@ -10,8 +10,11 @@
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Finden.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
+#include "support/ui/Oeffnerprotokoll.h"
 
 #include "core/ui/Auswahlfeld.h"
 #include "core/ui/Fensteroeffner.h"
@@ -32,22 +35,14 @@ namespace {
 
 const QString Anwender = QStringLiteral("Administrator");
 
-template <typename T> T* kind(QWidget* w, const QString& name)
-{
-    T* k = w->findChild<T*>(name);
-    if (!k)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return k;
-}
-
 QLineEdit* feld(QWidget* w, const QString& name)
 {
-    return kind<QLineEdit>(w, name);
+    return test::finden<QLineEdit>(w, name);
 }
 
 core::Auswahlfeld* liste(QWidget* w, const QString& name)
 {
-    return kind<core::Auswahlfeld>(w, name);
+    return test::finden<core::Auswahlfeld>(w, name);
 }
 
 // Chooses the item whose shown text is `text`.
@@ -80,34 +75,8 @@ QStringList spalte(QTreeWidget* l, int s)
 
 void aktualisieren(QWidget* f)
 {
-    kind<QPushButton>(f, QStringLiteral("cmdAktualisieren"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdAktualisieren"))->click();
 }
-
-// Records the windows opened through the opener.
-class Oeffnungen : public core::Fensteroeffner {
-public:
-    QWidget* oeffnen(const QString& schluessel, const core::Fensterargumente& argumente, core::Wertempfaenger) override
-    {
-        aufrufe << qMakePair(schluessel, argumente);
-        return nullptr;
-    }
-    QList<QPair<QString, core::Fensterargumente>> aufrufe;
-};
-
-// Keeps the previews instead of showing them.
-class Vorschauen : public output::BerichtAusgabe {
-public:
-    void vorschauZeigen(
-        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel&) override
-    {
-        dokumente.push_back(std::move(dokument));
-    }
-    void meldungZeigen(const output::BerichtMeldung&) override { ++meldungen; }
-    void beschaeftigt(bool) override { }
-
-    std::vector<std::shared_ptr<const platform::BerichtDokument>> dokumente;
-    int meldungen = 0;
-};
 
 } // namespace
 
@@ -135,8 +104,8 @@ private:
     std::unique_ptr<test::EigeneEinstellungen> m_einstellungen;
     std::unique_ptr<test::TestDatenbank> m_db;
     std::unique_ptr<test::MdiBereich> m_bereich;
-    Oeffnungen m_oeffner;
-    std::shared_ptr<Vorschauen> m_vorschauen;
+    test::Oeffnerprotokoll m_oeffner;
+    std::shared_ptr<test::Berichtsprotokoll> m_vorschauen;
 };
 
 void TestFrmMitgliederAktiv::initTestCase()
@@ -150,8 +119,8 @@ void TestFrmMitgliederAktiv::init()
     data::Verbindung v = m_db->verbindung();
     test::provisionAnlegen(v);
     m_bereich = std::make_unique<test::MdiBereich>();
-    m_oeffner.aufrufe.clear();
-    m_vorschauen = std::make_shared<Vorschauen>();
+    m_oeffner.leeren();
+    m_vorschauen = std::make_shared<test::Berichtsprotokoll>();
 }
 
 void TestFrmMitgliederAktiv::cleanup()
@@ -202,14 +171,14 @@ void TestFrmMitgliederAktiv::oeffnen()
     // The associations in the order of their names; the function box waits for a choice.
     QCOMPARE(eintraege(liste(f, QStringLiteral("cmbFirma"))),
         QStringList({QStringLiteral("1\tVerband Nord"), QStringLiteral("2\tVerband Süd")}));
-    auto* box = kind<QComboBox>(f, QStringLiteral("cmbFunktion"));
+    auto* box = test::finden<QComboBox>(f, QStringLiteral("cmbFunktion"));
     QCOMPARE(box->currentText(), QStringLiteral("Bitte wählen ..."));
-    QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
+    QVERIFY(!test::finden<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
     box->setCurrentIndex(1);
     QCOMPARE(box->currentText(), QStringLiteral("Mitglieder ..."));
-    QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
+    QVERIFY(test::finden<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
     box->setCurrentIndex(0);
-    QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
+    QVERIFY(!test::finden<QPushButton>(f, QStringLiteral("cmdAusfuehren"))->isEnabled());
 }
 
 void TestFrmMitgliederAktiv::personalliste()
@@ -272,11 +241,11 @@ void TestFrmMitgliederAktiv::berechnen()
     feld(f, QStringLiteral("txtDatumBis"))->setText(bis);
     aktualisieren(f);
     QCOMPARE(meldungen.anzahl(), 0);
-    auto* l = kind<QTreeWidget>(f, QStringLiteral("lvTable"));
+    auto* l = test::finden<QTreeWidget>(f, QStringLiteral("lvTable"));
     QCOMPARE(spalte(l, 0), mitglieder);
     QCOMPARE(feld(f, QStringLiteral("txtGesamt"))->text(), gesamt);
     QCOMPARE(feld(f, QStringLiteral("txtProv"))->text(), provision);
-    QCOMPARE(kind<QLabel>(f, QStringLiteral("lblProv"))->text(), beschriftung);
+    QCOMPARE(test::finden<QLabel>(f, QStringLiteral("lblProv"))->text(), beschriftung);
     if (mitglieder.contains(QStringLiteral("101"))) {
         QTreeWidgetItem* z = l->topLevelItem(int(mitglieder.indexOf(QStringLiteral("101"))));
         QCOMPARE(z->text(1), QStringLiteral("05.03.2026"));
@@ -293,7 +262,7 @@ void TestFrmMitgliederAktiv::sortierenUndDoppelklick()
     feld(f, QStringLiteral("txtDatumVon"))->clear();
     feld(f, QStringLiteral("txtDatumBis"))->clear();
     aktualisieren(f);
-    auto* l = kind<QTreeWidget>(f, QStringLiteral("lvTable"));
+    auto* l = test::finden<QTreeWidget>(f, QStringLiteral("lvTable"));
     // By yearly amount: 39,96 < 95,88 < 150,00 < 240,00, as numbers rather than as texts.
     Q_EMIT l->header()->sectionClicked(7);
     QCOMPARE(spalte(l, 0),
@@ -304,11 +273,11 @@ void TestFrmMitgliederAktiv::sortierenUndDoppelklick()
     // The member opens read-only with the association and the staff text.
     QTreeWidgetItem* zeile = l->topLevelItem(0);
     Q_EMIT l->itemDoubleClicked(zeile, 0);
-    QCOMPARE(m_oeffner.aufrufe.size(), 1);
-    QCOMPARE(m_oeffner.aufrufe[0].first, QStringLiteral("frmMitglieder"));
-    QCOMPARE(m_oeffner.aufrufe[0].second.modus, QStringLiteral("Anzeigen"));
-    QCOMPARE(m_oeffner.aufrufe[0].second.nummern, (QList<qint64>{103, 1}));
-    QCOMPARE(m_oeffner.aufrufe[0].second.werte, QStringList{QStringLiteral("Alle Anzeigen")});
+    QCOMPARE(m_oeffner.anzahl(), 1);
+    QCOMPARE(m_oeffner.schluessel[0], QStringLiteral("frmMitglieder"));
+    QCOMPARE(m_oeffner.argumente[0].modus, QStringLiteral("Anzeigen"));
+    QCOMPARE(m_oeffner.argumente[0].nummern, (QList<qint64>{103, 1}));
+    QCOMPARE(m_oeffner.argumente[0].werte, QStringList{QStringLiteral("Alle Anzeigen")});
 }
 
 void TestFrmMitgliederAktiv::datumPruefen()
@@ -336,14 +305,14 @@ void TestFrmMitgliederAktiv::fehlerInsLogbuch()
     members::frmMitgliederAktiv* f = fenster();
     waehlen(liste(f, QStringLiteral("cmbFirma")), QStringLiteral("Verband Nord"));
     aktualisieren(f);
-    QCOMPARE(kind<QTreeWidget>(f, QStringLiteral("lvTable"))->topLevelItemCount(), 2);
+    QCOMPARE(test::finden<QTreeWidget>(f, QStringLiteral("lvTable"))->topLevelItemCount(), 2);
     // Without its stored query the computation fails: the list and totals are reset, the error
     // log has the reason, and no message interrupts the user.
     m_db->verbindung().Ausfuehren(
         QStringLiteral("DELETE FROM Abfragen WHERE Name = 'qryprmMitgliederStatistikAktive'"));
     aktualisieren(f);
     QCOMPARE(meldungen.anzahl(), 0);
-    QCOMPARE(kind<QTreeWidget>(f, QStringLiteral("lvTable"))->topLevelItemCount(), 0);
+    QCOMPARE(test::finden<QTreeWidget>(f, QStringLiteral("lvTable"))->topLevelItemCount(), 0);
     QCOMPARE(feld(f, QStringLiteral("txtGesamt"))->text(), QStringLiteral("0,00 €"));
     QCOMPARE(feld(f, QStringLiteral("txtProv"))->text(), QStringLiteral("0,00 €"));
     const data::Ergebnis e = m_db->verbindung().Abfragen(
@@ -358,9 +327,9 @@ void TestFrmMitgliederAktiv::bericht()
 {
     test::MeldungsProtokoll meldungen;
     members::frmMitgliederAktiv* f = fenster();
-    auto* box = kind<QComboBox>(f, QStringLiteral("cmbFunktion"));
+    auto* box = test::finden<QComboBox>(f, QStringLiteral("cmbFunktion"));
     box->setCurrentIndex(box->findText(QStringLiteral("Mitglieder ...")));
-    auto* ausfuehren = kind<QPushButton>(f, QStringLiteral("cmdAusfuehren"));
+    auto* ausfuehren = test::finden<QPushButton>(f, QStringLiteral("cmdAusfuehren"));
 
     // No association chosen: the required-field check stops it.
     ausfuehren->click();
@@ -372,13 +341,13 @@ void TestFrmMitgliederAktiv::bericht()
     QCOMPARE(meldungen.texte(),
         QStringList{QStringLiteral("Um die geworbenden Mitglieder eines Mitarbeiters zu Listen, müssen Sie den "
                                    "Mitarbeiter auswählen.")});
-    QVERIFY(m_vorschauen->dokumente.empty());
+    QVERIFY(m_vorschauen->vorschauen.isEmpty());
 
     waehlen(liste(f, QStringLiteral("cmbPersonal")), QStringLiteral("Schäfer Anna"));
     ausfuehren->click();
     QCOMPARE(meldungen.anzahl(), 1);
-    QCOMPARE(m_vorschauen->meldungen, 0);
-    QCOMPARE(m_vorschauen->dokumente.size(), size_t(1));
+    QVERIFY(m_vorschauen->meldungen.isEmpty());
+    QCOMPARE(m_vorschauen->vorschauen.size(), 1);
 }
 
 void TestFrmMitgliederAktiv::imHauptfenster()
@@ -400,7 +369,7 @@ void TestFrmMitgliederAktiv::imHauptfenster()
     feld(f, QStringLiteral("txtDatumVon"))->clear();
     feld(f, QStringLiteral("txtDatumBis"))->clear();
     aktualisieren(f);
-    auto* l = kind<QTreeWidget>(f, QStringLiteral("lvTable"));
+    auto* l = test::finden<QTreeWidget>(f, QStringLiteral("lvTable"));
     QCOMPARE(l->topLevelItemCount(), 4);
     QCOMPARE(feld(f, QStringLiteral("txtProv"))->text(), QStringLiteral("44,70 €"));
 

@@ -8,6 +8,8 @@
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
@@ -29,24 +31,16 @@ using namespace korvella::test::beitragslauf;
 
 namespace {
 
-template <typename T> T* finden(QWidget* f, const QString& name)
-{
-    T* w = f->findChild<T*>(name);
-    if (!w)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return w;
-}
-
 // Period January 2027, monthly interval, then "&Aktualisieren".
 void auswaehlen(QWidget* f)
 {
-    auto* jahr = finden<core::Auswahlfeld>(f, "cmbJahr");
+    auto* jahr = test::finden<core::Auswahlfeld>(f, "cmbJahr");
     jahr->setCurrentIndex(jahr->findText(QStringLiteral("2027")));
-    auto* monat = finden<core::Auswahlfeld>(f, "cmbMonat");
+    auto* monat = test::finden<core::Auswahlfeld>(f, "cmbMonat");
     monat->setCurrentIndex(monat->wertSuchen(QStringLiteral("1")));
-    auto* einzug = finden<core::Auswahlfeld>(f, "cmbEinzug");
+    auto* einzug = test::finden<core::Auswahlfeld>(f, "cmbEinzug");
     einzug->setCurrentIndex(einzug->wertSuchen(QStringLiteral("1")));
-    finden<QPushButton>(f, "cmdAktualisieren")->click();
+    test::finden<QPushButton>(f, "cmdAktualisieren")->click();
 }
 
 void ankreuzen(QTreeWidget* liste, int zeile, bool an)
@@ -60,13 +54,6 @@ QList<bool> angekreuzt(QTreeWidget* liste)
     for (int i = 0; i < liste->topLevelItemCount(); ++i)
         l << (liste->topLevelItem(i)->checkState(0) == Qt::Checked);
     return l;
-}
-
-void funktion(QWidget* f, const QString& text)
-{
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
-    box->setCurrentIndex(box->findText(text));
-    finden<QPushButton>(f, "cmdAusfuehren")->click();
 }
 
 } // namespace
@@ -115,19 +102,19 @@ void TestFrmMitgliederFibu::listeUndAnkreuzregel()
     bereich.zeigen(f);
     f->Aufruf();
     QCOMPARE(f->windowTitle(), QStringLiteral("Finanzen und Kontrolle"));
-    QCOMPARE(finden<QLineEdit>(f, "txtIBAN")->text(), QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(finden<QLineEdit>(f, "txtSEPAID")->text(), GlaeubigerId);
-    auto* liste = finden<QTreeWidget>(f, "lvTable");
+    QCOMPARE(test::finden<QLineEdit>(f, "txtIBAN")->text(), QStringLiteral("DE89370400440532013000"));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtSEPAID")->text(), GlaeubigerId);
+    auto* liste = test::finden<QTreeWidget>(f, "lvTable");
     QCOMPARE(liste->topLevelItemCount(), 0);
 
     // No interval chosen: nothing is listed.
-    finden<QPushButton>(f, "cmdAktualisieren")->click();
+    test::finden<QPushButton>(f, "cmdAktualisieren")->click();
     QCOMPARE(liste->topLevelItemCount(), 0);
 
     auswaehlen(f);
     QCOMPARE(liste->topLevelItemCount(), 10);
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("10"));
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(1)")->text(), QStringLiteral("105,00 € /10"));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("10"));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(1)")->text(), QStringLiteral("105,00 € /10"));
     // Member 1 pays the fee with its first collection.
     QCOMPARE(liste->topLevelItem(0)->text(8), QStringLiteral("15,00 €"));
     QCOMPARE(liste->topLevelItem(0)->text(9), QStringLiteral("X"));
@@ -138,10 +125,10 @@ void TestFrmMitgliederFibu::listeUndAnkreuzregel()
     // Ticking row 5 ticks rows 1 to 5; clearing row 3 clears 1 to 3 and leaves 4 and 5.
     ankreuzen(liste, 4, true);
     QCOMPARE(angekreuzt(liste), (QList<bool>{true, true, true, true, true, false, false, false, false, false}));
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(1)")->text(), QStringLiteral("55,00 € /5"));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(1)")->text(), QStringLiteral("55,00 € /5"));
     ankreuzen(liste, 2, false);
     QCOMPARE(angekreuzt(liste), (QList<bool>{false, false, false, true, true, false, false, false, false, false}));
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(1)")->text(), QStringLiteral("0,00 € /0"));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(1)")->text(), QStringLiteral("0,00 € /0"));
     QCOMPARE(f->angekreuzteMitglieder(), (QList<qint64>{4, 5}));
     QCOMPARE(meldungen.anzahl(), 0);
 }
@@ -153,17 +140,17 @@ void TestFrmMitgliederFibu::funktionenOhneAuswahl()
     auto* f = new members::frmMitgliederFibu(m_db->quelle(), QStringLiteral("Erika"), nullptr);
     bereich.zeigen(f);
     f->Aufruf();
-    funktion(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
+    test::funktionAusfuehren(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
     QCOMPARE(
         meldungen.texte(), QStringList{QStringLiteral("Keine oder zuwenige Datensätze zur Übergabe vorhanden...")});
 
     // A list without ticks: nothing happens.
     meldungen.leeren();
     auswaehlen(f);
-    funktion(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
+    test::funktionAusfuehren(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
     QCOMPARE(meldungen.anzahl(), 0);
 
-    funktion(f, QStringLiteral("Hilfe ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Hilfe ..."));
     QCOMPARE(meldungen.anzahl(), 1);
     QVERIFY(meldungen.letzterText().startsWith(QStringLiteral("Es werden nur Mitgliedsdaten angezeigt")));
 }
@@ -171,19 +158,15 @@ void TestFrmMitgliederFibu::funktionenOhneAuswahl()
 void TestFrmMitgliederFibu::uebergabeImHauptfenster()
 {
     test::MeldungsProtokoll meldungen;
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = QStringLiteral("Administrator");
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1300, 900);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), QStringLiteral("Administrator"), {1300, 900});
+    shell::frmMDI& mdi = hauptfenster.mdi();
     mdi.BefehlAusfuehren(QStringLiteral("DTA"));
     QMdiSubWindow* unter = mdi.bereich()->activeSubWindow();
     QVERIFY(unter);
     auto* f = qobject_cast<members::frmMitgliederFibu*>(unter->widget());
     QVERIFY(f);
     auswaehlen(f);
-    auto* liste = finden<QTreeWidget>(f, "lvTable");
+    auto* liste = test::finden<QTreeWidget>(f, "lvTable");
 
     // Sorted by number, descending: the first three rows are members 10, 9 and 8.
     core::ListeSortieren(liste, 0);
@@ -193,7 +176,7 @@ void TestFrmMitgliederFibu::uebergabeImHauptfenster()
     QCOMPARE(f->angekreuzteMitglieder(), (QList<qint64>{10, 9, 8}));
 
     meldungen.antwortenMit(QMessageBox::Yes);
-    funktion(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
+    test::funktionAusfuehren(f, QStringLiteral("An Fibu übergeben (SEPA)..."));
     QVERIFY2(meldungen.anzahl() == 1, qPrintable(meldungen.texte().join(QStringLiteral(" | "))));
     QCOMPARE(meldungen.letzterText(),
         QStringLiteral("Die Mitglieder werden nun an die Schnittstelle übergeben\r\nund das nächste "
@@ -201,13 +184,13 @@ void TestFrmMitgliederFibu::uebergabeImHauptfenster()
     QWidget* sepa = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(sepa->objectName(), QStringLiteral("frmSEPA"));
     QVERIFY(!f->isEnabled());
-    QCOMPARE(finden<QLineEdit>(sepa, "txtSepa(0)")->text(), QStringLiteral("Förderverein Nordstadt e.V."));
-    QCOMPARE(finden<QLineEdit>(sepa, "txtSepa(7)")->text(), QStringLiteral("Commerzbank"));
+    QCOMPARE(test::finden<QLineEdit>(sepa, "txtSepa(0)")->text(), QStringLiteral("Förderverein Nordstadt e.V."));
+    QCOMPARE(test::finden<QLineEdit>(sepa, "txtSepa(7)")->text(), QStringLiteral("Commerzbank"));
 
     QTemporaryDir ordner;
-    finden<QLineEdit>(sepa, "txtLW")->setText(ordner.path());
+    test::finden<QLineEdit>(sepa, "txtLW")->setText(ordner.path());
     meldungen.leeren();
-    finden<QPushButton>(sepa, "cmdCreateDTA")->click();
+    test::finden<QPushButton>(sepa, "cmdCreateDTA")->click();
     QCOMPARE(meldungen.anzahl(), 1);
     QVERIFY2(meldungen.letzterText().startsWith(QStringLiteral("Datei wurde erfolgreich erstellt")),
         qPrintable(meldungen.letzterText()));
@@ -224,7 +207,7 @@ void TestFrmMitgliederFibu::uebergabeImHauptfenster()
     // Back in the list, the booked members are no longer due in January.
     QTRY_VERIFY(f->isEnabled());
     QCOMPARE(liste->topLevelItemCount(), 7);
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("7"));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TestFrmMitgliederFibu)

@@ -10,8 +10,13 @@
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
+#include "support/ui/Listenhilfen.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
+#include "support/ui/Oeffnerprotokoll.h"
 
 #include "core/Datumshilfen.h"
 #include "core/ui/Auswahlfeld.h"
@@ -33,73 +38,17 @@ using namespace korvella;
 
 namespace {
 
-template <typename T> T* finden(QWidget* f, const QString& name)
-{
-    T* w = f->findChild<T*>(name);
-    if (!w)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return w;
-}
-
-class Oeffnerprotokoll : public core::Fensteroeffner {
-public:
-    QWidget* oeffnen(const QString& schluessel, const core::Fensterargumente& a, core::Wertempfaenger) override
-    {
-        schluessel_ << schluessel;
-        argumente << a;
-        return nullptr;
-    }
-    QStringList schluessel_;
-    QList<core::Fensterargumente> argumente;
-};
-
-class Berichtsprotokoll : public output::BerichtAusgabe {
-public:
-    void vorschauZeigen(std::shared_ptr<const platform::BerichtDokument> d, const platform::BerichtDruckziel&) override
-    {
-        vorschauen << d;
-    }
-    void meldungZeigen(const output::BerichtMeldung& m) override { meldungen << m.text; }
-    void beschaeftigt(bool) override { }
-    QList<std::shared_ptr<const platform::BerichtDokument>> vorschauen;
-    QStringList meldungen;
-};
-
-QList<qint64> nummern(QTreeWidget* liste)
-{
-    QList<qint64> l;
-    for (int i = 0; i < liste->topLevelItemCount(); ++i)
-        l << liste->topLevelItem(i)->text(0).toLongLong();
-    return l;
-}
-
 QString zaehler(QWidget* f, int i)
 {
-    return finden<QLineEdit>(f, QStringLiteral("txtGesamt(%1)").arg(i))->text();
-}
-
-// As the user double-clicks: the view opens the row pressed before.
-void doppelklicken(QTreeWidget* liste, QTreeWidgetItem* zeile)
-{
-    const QPoint punkt = liste->visualItemRect(zeile).center();
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, punkt);
-    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, punkt);
-}
-
-void funktion(QWidget* f, const QString& text)
-{
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
-    box->setCurrentIndex(box->findText(text));
-    QVERIFY(box->currentIndex() > 0);
-    finden<QPushButton>(f, "cmdAusfuehren")->click();
+    return test::finden<QLineEdit>(f, QStringLiteral("txtGesamt(%1)").arg(i))->text();
 }
 
 // Year and month "Alle Anzeigen", then "&Aktualisieren".
 void alleZeiten(QWidget* f)
 {
-    finden<core::Auswahlfeld>(f, "cmbJahr")->setCurrentIndex(0);
-    finden<core::Auswahlfeld>(f, "cmbMonat")->setCurrentIndex(0);
-    finden<QPushButton>(f, "cmdAktualisieren")->click();
+    test::finden<core::Auswahlfeld>(f, "cmbJahr")->setCurrentIndex(0);
+    test::finden<core::Auswahlfeld>(f, "cmbMonat")->setCurrentIndex(0);
+    test::finden<QPushButton>(f, "cmdAktualisieren")->click();
 }
 
 } // namespace
@@ -125,8 +74,8 @@ private:
     std::unique_ptr<test::EigeneEinstellungen> m_einstellungen;
     std::unique_ptr<test::TestDatenbank> m_db;
     std::unique_ptr<test::MdiBereich> m_bereich;
-    Oeffnerprotokoll m_oeffner;
-    std::shared_ptr<Berichtsprotokoll> m_berichte;
+    test::Oeffnerprotokoll m_oeffner;
+    std::shared_ptr<test::Berichtsprotokoll> m_berichte;
 };
 
 void TestFrmMitgliederStatistik::initTestCase()
@@ -140,9 +89,8 @@ void TestFrmMitgliederStatistik::init()
     auto v = m_db->verbindung();
     test::statistikBestandAnlegen(v);
     m_bereich = std::make_unique<test::MdiBereich>();
-    m_oeffner.schluessel_.clear();
-    m_oeffner.argumente.clear();
-    m_berichte = std::make_shared<Berichtsprotokoll>();
+    m_oeffner.leeren();
+    m_berichte = std::make_shared<test::Berichtsprotokoll>();
 }
 
 void TestFrmMitgliederStatistik::cleanup()
@@ -170,29 +118,29 @@ void TestFrmMitgliederStatistik::oeffnenUndListen()
     auto* f = fenster();
     QCOMPARE(f->windowTitle(), QStringLiteral("Mitgliederübersicht"));
     const QDate heute = QDate::currentDate();
-    QCOMPARE(finden<QComboBox>(f, "cmbFirma")->currentText(), QStringLiteral("Verband Nord"));
-    QCOMPARE(finden<QComboBox>(f, "cmbPersonal")->currentText(), QStringLiteral("Alle Anzeigen"));
-    QCOMPARE(finden<QComboBox>(f, "cmbJahr")->currentText(), QString::number(heute.year()));
-    QCOMPARE(finden<QComboBox>(f, "cmbMonat")->currentText(), core::MonatsName(heute.month()));
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
+    QCOMPARE(test::finden<QComboBox>(f, "cmbFirma")->currentText(), QStringLiteral("Verband Nord"));
+    QCOMPARE(test::finden<QComboBox>(f, "cmbPersonal")->currentText(), QStringLiteral("Alle Anzeigen"));
+    QCOMPARE(test::finden<QComboBox>(f, "cmbJahr")->currentText(), QString::number(heute.year()));
+    QCOMPARE(test::finden<QComboBox>(f, "cmbMonat")->currentText(), core::MonatsName(heute.month()));
+    auto* box = test::finden<QComboBox>(f, "cmbFunktion");
     QCOMPARE(box->currentText(), QStringLiteral("Bitte wählen ..."));
     QCOMPARE(box->count(), 3);
     QCOMPARE(box->itemText(2), QStringLiteral("Stornomitglieder ..."));
-    auto* seiten = finden<QTabWidget>(f, "tabStatistik");
+    auto* seiten = test::finden<QTabWidget>(f, "tabStatistik");
     QCOMPARE(seiten->currentIndex(), 0);
     QCOMPARE(seiten->tabText(1), QStringLiteral("Übersicht (Storno / Kündigung)"));
     // Nobody was recorded this month.
-    auto* liste = finden<QTreeWidget>(f, "lvTable");
+    auto* liste = test::finden<QTreeWidget>(f, "lvTable");
     QCOMPARE(liste->topLevelItemCount(), 0);
     QCOMPARE(zaehler(f, 0), QStringLiteral("0"));
 
     // "Alle Anzeigen" as month empties the dates; the first tab never lists 150, 190 or 200.
-    finden<QLineEdit>(f, "txtDatumVon")->setText(QStringLiteral("01.01.2024"));
-    finden<QLineEdit>(f, "txtDatumBis")->setText(QStringLiteral("01.01.2025"));
+    test::finden<QLineEdit>(f, "txtDatumVon")->setText(QStringLiteral("01.01.2024"));
+    test::finden<QLineEdit>(f, "txtDatumBis")->setText(QStringLiteral("01.01.2025"));
     alleZeiten(f);
-    QCOMPARE(finden<QLineEdit>(f, "txtDatumVon")->text(), QString());
-    QCOMPARE(finden<QLineEdit>(f, "txtDatumBis")->text(), QString());
-    QCOMPARE(nummern(liste), (QList<qint64>{101, 102, 103}));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtDatumVon")->text(), QString());
+    QCOMPARE(test::finden<QLineEdit>(f, "txtDatumBis")->text(), QString());
+    QCOMPARE(test::nummern(liste), (QList<qint64>{101, 102, 103}));
     QCOMPARE(zaehler(f, 0), QStringLiteral("3"));
     QCOMPARE(liste->headerItem()->text(2), QStringLiteral("Einzugsdatum"));
     QCOMPARE(liste->topLevelItem(0)->text(9), QStringLiteral("1234,50 €"));
@@ -200,22 +148,22 @@ void TestFrmMitgliederStatistik::oeffnenUndListen()
     QCOMPARE(liste->topLevelItem(2)->text(10), QStringLiteral("Bankeinzugeinzug zugestellt"));
 
     // A staff member narrows the list at once.
-    auto* personal = finden<core::Auswahlfeld>(f, "cmbPersonal");
+    auto* personal = test::finden<core::Auswahlfeld>(f, "cmbPersonal");
     personal->setCurrentIndex(personal->wertSuchen(QStringLiteral("2")));
-    QCOMPARE(nummern(liste), QList<qint64>{102});
+    QCOMPARE(test::nummern(liste), QList<qint64>{102});
 
     // The second tab lists exactly one of 150 or 200, counted in its own counter.
     personal->setCurrentIndex(0);
     seiten->setCurrentIndex(1);
-    auto* storno = finden<QTreeWidget>(f, "lvTableStorno");
+    auto* storno = test::finden<QTreeWidget>(f, "lvTableStorno");
     QCOMPARE(storno->headerItem()->text(2), QStringLiteral("Austrittsdatum"));
-    QCOMPARE(nummern(storno), (QList<qint64>{104, 105}));
+    QCOMPARE(test::nummern(storno), (QList<qint64>{104, 105}));
     QCOMPARE(storno->topLevelItem(0)->text(2), QStringLiteral("30.06.2024"));
     QCOMPARE(zaehler(f, 0), QStringLiteral("0"));
     QCOMPARE(zaehler(f, 1), QStringLiteral("2"));
     QCOMPARE(zaehler(f, 2), QStringLiteral("0"));
-    finden<QRadioButton>(f, "optAuswahl(1)")->setChecked(true);
-    QCOMPARE(nummern(storno), QList<qint64>{107});
+    test::finden<QRadioButton>(f, "optAuswahl(1)")->setChecked(true);
+    QCOMPARE(test::nummern(storno), QList<qint64>{107});
     QCOMPARE(zaehler(f, 1), QStringLiteral("0"));
     QCOMPARE(zaehler(f, 2), QStringLiteral("1"));
     QCOMPARE(storno->topLevelItem(0)->text(10), QStringLiteral("Kündigung vorhanden"));
@@ -223,9 +171,9 @@ void TestFrmMitgliederStatistik::oeffnenUndListen()
 
     // The other association has only its own member.
     seiten->setCurrentIndex(0);
-    auto* firma = finden<core::Auswahlfeld>(f, "cmbFirma");
+    auto* firma = test::finden<core::Auswahlfeld>(f, "cmbFirma");
     firma->setCurrentIndex(firma->wertSuchen(QStringLiteral("2")));
-    QCOMPARE(nummern(liste), QList<qint64>{108});
+    QCOMPARE(test::nummern(liste), QList<qint64>{108});
     QCOMPARE(personal->count(), 2);
 }
 
@@ -234,10 +182,10 @@ void TestFrmMitgliederStatistik::loeschenAngekreuzter()
     test::MeldungsProtokoll meldungen;
     auto* f = fenster();
     alleZeiten(f);
-    finden<QTabWidget>(f, "tabStatistik")->setCurrentIndex(1);
-    auto* storno = finden<QTreeWidget>(f, "lvTableStorno");
-    auto* loeschen = finden<QPushButton>(f, "cmdLoeschen");
-    QCOMPARE(nummern(storno), (QList<qint64>{104, 105}));
+    test::finden<QTabWidget>(f, "tabStatistik")->setCurrentIndex(1);
+    auto* storno = test::finden<QTreeWidget>(f, "lvTableStorno");
+    auto* loeschen = test::finden<QPushButton>(f, "cmdLoeschen");
+    QCOMPARE(test::nummern(storno), (QList<qint64>{104, 105}));
     QVERIFY(!loeschen->isEnabled());
     storno->topLevelItem(0)->setCheckState(0, Qt::Checked);
     storno->topLevelItem(1)->setCheckState(0, Qt::Checked);
@@ -316,11 +264,11 @@ void TestFrmMitgliederStatistik::funktionen()
     QFETCH(int, vorschauen);
     test::MeldungsProtokoll meldungen;
     auto* f = fenster();
-    auto* p = finden<core::Auswahlfeld>(f, "cmbPersonal");
+    auto* p = test::finden<core::Auswahlfeld>(f, "cmbPersonal");
     p->setCurrentIndex(p->wertSuchen(personal));
     if (alleJahre)
-        finden<core::Auswahlfeld>(f, "cmbJahr")->setCurrentIndex(0);
-    funktion(f, befehl);
+        test::finden<core::Auswahlfeld>(f, "cmbJahr")->setCurrentIndex(0);
+    test::funktionAusfuehren(f, befehl);
     QCOMPARE(meldungen.texte(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
     QCOMPARE(m_berichte->vorschauen.size(), vorschauen);
     QVERIFY(m_berichte->meldungen.isEmpty());
@@ -331,10 +279,10 @@ void TestFrmMitgliederStatistik::doppelklickOeffnetMitglied()
     test::MeldungsProtokoll meldungen;
     auto* f = fenster();
     alleZeiten(f);
-    auto* liste = finden<QTreeWidget>(f, "lvTable");
+    auto* liste = test::finden<QTreeWidget>(f, "lvTable");
     QTreeWidgetItem* zeile = liste->topLevelItem(1);
-    doppelklicken(liste, zeile);
-    QCOMPARE(m_oeffner.schluessel_, QStringList{QStringLiteral("frmMitglieder")});
+    test::doppelklicken(liste, zeile);
+    QCOMPARE(m_oeffner.schluessel, QStringList{QStringLiteral("frmMitglieder")});
     QCOMPARE(m_oeffner.argumente[0].modus, QStringLiteral("Anzeigen"));
     QCOMPARE(m_oeffner.argumente[0].nummern, (QList<qint64>{102, 1}));
     QCOMPARE(m_oeffner.argumente[0].werte, QStringList{QStringLiteral("Alle Anzeigen")});
@@ -373,12 +321,8 @@ void TestFrmMitgliederStatistik::imHauptfenster()
         test::mahnlaeufeAnlegen(v);
     }
     test::MeldungsProtokoll meldungen;
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = QStringLiteral("Administrator");
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1300, 900);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), QStringLiteral("Administrator"), {1300, 900});
+    shell::frmMDI& mdi = hauptfenster.mdi();
     mdi.BefehlAusfuehren(befehl);
     QMdiSubWindow* unter = mdi.bereich()->activeSubWindow();
     QVERIFY(unter);
@@ -390,22 +334,22 @@ void TestFrmMitgliederStatistik::imHauptfenster()
 
     QTreeWidget* liste = nullptr;
     if (fenster == u"frmMahnungUebersicht") {
-        QCOMPARE(nummern(finden<QTreeWidget>(f, "lvMahnung")), (QList<qint64>{101, 102, 104, 999}));
+        QCOMPARE(test::nummern(test::finden<QTreeWidget>(f, "lvMahnung")), (QList<qint64>{101, 102, 104, 999}));
     } else {
         if (fenster == u"frmMitgliederStatistik") {
             alleZeiten(f);
         } else {
-            auto* firma = finden<core::Auswahlfeld>(f, "cmbFirma");
+            auto* firma = test::finden<core::Auswahlfeld>(f, "cmbFirma");
             QCOMPARE(firma->currentIndex(), -1);
             firma->setCurrentIndex(0);
         }
-        liste = finden<QTreeWidget>(f, "lvTable");
+        liste = test::finden<QTreeWidget>(f, "lvTable");
         QVERIFY(liste->topLevelItemCount() >= 3);
         QTreeWidgetItem* zeile = liste->topLevelItem(0);
-        doppelklicken(liste, zeile);
+        test::doppelklicken(liste, zeile);
         QWidget* mitglied = mdi.bereich()->activeSubWindow()->widget();
         QCOMPARE(mitglied->objectName(), QStringLiteral("frmMitglieder"));
-        QCOMPARE(finden<QLineEdit>(mitglied, "txt(1)")->text(), QStringLiteral("Adler"));
+        QCOMPARE(test::finden<QLineEdit>(mitglied, "txt(1)")->text(), QStringLiteral("Adler"));
     }
     QVERIFY2(meldungen.anzahl() == 0, qPrintable(meldungen.texte().join(u'|')));
 }

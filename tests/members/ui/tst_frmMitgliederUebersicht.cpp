@@ -5,8 +5,12 @@
 #include "members/StatistikTestdaten.h"
 #include "members/ui/frmMitgliederUebersicht.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Listenhilfen.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
+#include "support/ui/Oeffnerprotokoll.h"
 
 #include "core/ui/Auswahlfeld.h"
 #include "core/ui/Fensteroeffner.h"
@@ -21,66 +25,6 @@
 #include <QTreeWidget>
 
 using namespace korvella;
-
-namespace {
-
-template <typename T> T* finden(QWidget* f, const QString& name)
-{
-    T* w = f->findChild<T*>(name);
-    if (!w)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return w;
-}
-
-class Oeffnerprotokoll : public core::Fensteroeffner {
-public:
-    QWidget* oeffnen(const QString& schluessel, const core::Fensterargumente& a, core::Wertempfaenger) override
-    {
-        schluessel_ << schluessel;
-        argumente << a;
-        return nullptr;
-    }
-    QStringList schluessel_;
-    QList<core::Fensterargumente> argumente;
-};
-
-class Berichtsprotokoll : public output::BerichtAusgabe {
-public:
-    void vorschauZeigen(std::shared_ptr<const platform::BerichtDokument> d, const platform::BerichtDruckziel&) override
-    {
-        vorschauen << d;
-    }
-    void meldungZeigen(const output::BerichtMeldung& m) override { meldungen << m.text; }
-    void beschaeftigt(bool) override { }
-    QList<std::shared_ptr<const platform::BerichtDokument>> vorschauen;
-    QStringList meldungen;
-};
-
-QList<qint64> nummern(QTreeWidget* liste)
-{
-    QList<qint64> l;
-    for (int i = 0; i < liste->topLevelItemCount(); ++i)
-        l << liste->topLevelItem(i)->text(0).toLongLong();
-    return l;
-}
-
-// As the user double-clicks: the view opens the row pressed before.
-void doppelklicken(QTreeWidget* liste, QTreeWidgetItem* zeile)
-{
-    const QPoint punkt = liste->visualItemRect(zeile).center();
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, punkt);
-    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, punkt);
-}
-
-void funktion(QWidget* f, const QString& text)
-{
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
-    box->setCurrentIndex(box->findText(text));
-    QVERIFY(box->currentIndex() > 0);
-    finden<QPushButton>(f, "cmdAusfuehren")->click();
-}
-
-} // namespace
 
 class TestFrmMitgliederUebersicht : public QObject {
     Q_OBJECT
@@ -103,25 +47,25 @@ void TestFrmMitgliederUebersicht::listeNachVerband()
     bereich.zeigen(f);
     f->Aufruf();
     QCOMPARE(f->windowTitle(), QStringLiteral("Mitgliederübersicht"));
-    auto* firma = finden<core::Auswahlfeld>(f, "cmbFirma");
-    auto* liste = finden<QTreeWidget>(f, "lvTable");
+    auto* firma = test::finden<core::Auswahlfeld>(f, "cmbFirma");
+    auto* liste = test::finden<QTreeWidget>(f, "lvTable");
     QCOMPARE(firma->currentIndex(), -1);
     QCOMPARE(firma->count(), 2);
     QCOMPARE(liste->topLevelItemCount(), 0);
-    auto* box = finden<QComboBox>(f, "cmbFunktion");
+    auto* box = test::finden<QComboBox>(f, "cmbFunktion");
     QCOMPARE(box->currentText(), QStringLiteral("Bitte wählen ..."));
     QCOMPARE(box->itemText(1), QStringLiteral("Mitglieder Vorschau ..."));
     QCOMPARE(box->itemText(2), QStringLiteral("Mitglieder Drucken..."));
 
     // Every status, the cancelled, blocked and terminated included.
     firma->setCurrentIndex(firma->wertSuchen(QStringLiteral("1")));
-    QCOMPARE(nummern(liste), (QList<qint64>{101, 102, 103, 104, 105, 106, 107}));
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("7"));
+    QCOMPARE(test::nummern(liste), (QList<qint64>{101, 102, 103, 104, 105, 106, 107}));
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("7"));
     QCOMPARE(liste->topLevelItem(5)->text(10), QStringLiteral("Gesperrt"));
     QCOMPARE(liste->topLevelItem(0)->text(1), QStringLiteral("10.01.2024"));
     firma->setCurrentIndex(firma->wertSuchen(QStringLiteral("2")));
-    QCOMPARE(nummern(liste), QList<qint64>{108});
-    QCOMPARE(finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("1"));
+    QCOMPARE(test::nummern(liste), QList<qint64>{108});
+    QCOMPARE(test::finden<QLineEdit>(f, "txtGesamt(0)")->text(), QStringLiteral("1"));
     QCOMPARE(meldungen.anzahl(), 0);
 }
 
@@ -135,8 +79,8 @@ void TestFrmMitgliederUebersicht::berichtUndDoppelklick()
     test::MeldungsProtokoll meldungen;
     test::MdiBereich bereich;
     QTemporaryDir pdf;
-    auto berichte = std::make_shared<Berichtsprotokoll>();
-    Oeffnerprotokoll oeffner;
+    auto berichte = std::make_shared<test::Berichtsprotokoll>();
+    test::Oeffnerprotokoll oeffner;
     const data::Datenquelle quelle = db.quelle();
     const QString ordner = pdf.path();
     auto* f = new members::frmMitgliederUebersicht(
@@ -146,20 +90,20 @@ void TestFrmMitgliederUebersicht::berichtUndDoppelklick()
          }});
     bereich.zeigen(f);
     f->Aufruf();
-    auto* firma = finden<core::Auswahlfeld>(f, "cmbFirma");
+    auto* firma = test::finden<core::Auswahlfeld>(f, "cmbFirma");
     firma->setCurrentIndex(firma->wertSuchen(QStringLiteral("1")));
 
-    funktion(f, QStringLiteral("Mitglieder Vorschau ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Mitglieder Vorschau ..."));
     QCOMPARE(berichte->vorschauen.size(), 1);
-    funktion(f, QStringLiteral("Mitglieder Drucken..."));
+    test::funktionAusfuehren(f, QStringLiteral("Mitglieder Drucken..."));
     QCOMPARE(berichte->vorschauen.size(), 1);
     QCOMPARE(QDir(ordner).entryList(QDir::Files).size(), 1);
     QVERIFY(berichte->meldungen.isEmpty());
 
-    auto* liste = finden<QTreeWidget>(f, "lvTable");
+    auto* liste = test::finden<QTreeWidget>(f, "lvTable");
     QTreeWidgetItem* zeile = liste->topLevelItem(3);
-    doppelklicken(liste, zeile);
-    QCOMPARE(oeffner.schluessel_, QStringList{QStringLiteral("frmMitglieder")});
+    test::doppelklicken(liste, zeile);
+    QCOMPARE(oeffner.schluessel, QStringList{QStringLiteral("frmMitglieder")});
     QCOMPARE(oeffner.argumente[0].modus, QStringLiteral("Anzeigen"));
     QCOMPARE(oeffner.argumente[0].nummern, (QList<qint64>{104, 0}));
     QCOMPARE(oeffner.argumente[0].werte, QStringList{QString()});

@@ -9,6 +9,10 @@
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Ausgabeprotokolle.h"
+#include "support/ui/Bilder.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
@@ -37,33 +41,17 @@ namespace {
 
 const QString Verbandswahl = QStringLiteral("Bitte wählen Sie ein Verband aus!");
 
-template <typename T> T* kind(QWidget* w, const QString& name)
-{
-    T* k = w->findChild<T*>(name);
-    if (!k)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return k;
-}
-
 QTreeWidget* liste(QWidget* w)
 {
-    return kind<QTreeWidget>(w, QStringLiteral("lvTable"));
+    return test::finden<QTreeWidget>(w, QStringLiteral("lvTable"));
 }
 
 void waehlen(QWidget* w, const char* liste, const QString& text)
 {
-    auto* l = kind<core::Auswahlfeld>(w, QString::fromLatin1(liste));
+    auto* l = test::finden<core::Auswahlfeld>(w, QString::fromLatin1(liste));
     const int i = l->findText(text);
     QVERIFY2(i >= 0, qPrintable(text));
     l->setCurrentIndex(i);
-}
-
-void funktion(QWidget* w, const QString& name)
-{
-    auto* f = kind<QComboBox>(w, QStringLiteral("cmbFunktion"));
-    f->setCurrentIndex(f->findText(name));
-    QCOMPARE(f->currentText(), name);
-    kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->click();
 }
 
 // The row of a run in the list, selected.
@@ -76,28 +64,6 @@ void laufWaehlen(QWidget* w, qint64 lauf)
     QCOMPARE(l->currentItem()->text(frmDTAUebersicht::SpIndex), QString::number(lauf));
 }
 
-// Keeps what the reports would show instead of opening preview windows.
-class Vorschauen : public output::BerichtAusgabe {
-public:
-    void vorschauZeigen(
-        std::shared_ptr<const platform::BerichtDokument> dokument, const platform::BerichtDruckziel&) override
-    {
-        dokumente.push_back(std::move(dokument));
-    }
-    void meldungZeigen(const output::BerichtMeldung& meldung) override { meldungen << meldung.text; }
-    void beschaeftigt(bool) override { }
-
-    std::vector<std::shared_ptr<const platform::BerichtDokument>> dokumente;
-    QStringList meldungen;
-};
-
-void bildSpeichern(QWidget* w, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("KORVELLA_BILDER");
-    if (!ordner.isEmpty())
-        w->window()->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TestFrmDTAUebersicht : public QObject {
@@ -108,6 +74,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void listenUndSummen();
+    void ausfuehrungsdatumNachDatum();
     void verbandOhneLaeufe();
     void alleVerbaende();
     void berichte_data();
@@ -121,7 +88,7 @@ private:
     std::unique_ptr<test::EigeneEinstellungen> m_einstellungen;
     std::unique_ptr<test::TestDatenbank> m_db;
     std::unique_ptr<test::MdiBereich> m_bereich;
-    std::shared_ptr<Vorschauen> m_vorschauen;
+    std::shared_ptr<test::Berichtsprotokoll> m_vorschauen;
     QTemporaryDir m_druck;
 };
 
@@ -161,7 +128,7 @@ void TestFrmDTAUebersicht::init()
     // An association that never collected.
     v.Ausfuehren(QStringLiteral("INSERT INTO FirmenstammExtern (FirmenID, Name) VALUES (3, 'Alpenverein Ohne Lauf')"));
     m_bereich = std::make_unique<test::MdiBereich>();
-    m_vorschauen = std::make_shared<Vorschauen>();
+    m_vorschauen = std::make_shared<test::Berichtsprotokoll>();
 }
 
 void TestFrmDTAUebersicht::cleanup()
@@ -195,20 +162,21 @@ void TestFrmDTAUebersicht::listenUndSummen()
     test::MeldungsProtokoll meldungen;
     frmDTAUebersicht* f = fenster();
     QCOMPARE(f->windowTitle(), QStringLiteral("Finanzübersicht"));
-    auto* firma = kind<core::Auswahlfeld>(f, QStringLiteral("cmbFirma"));
+    auto* firma = test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbFirma"));
     QCOMPARE(firma->currentText(), QStringLiteral("Alle Anzeigen"));
     QCOMPARE(firma->wert(), QStringLiteral("*"));
     QCOMPARE(firma->count(), 4);
     // The associations by name after "Alle Anzeigen".
     QCOMPARE(firma->itemText(1), QStringLiteral("Alpenverein Ohne Lauf"));
-    auto* jahr = kind<core::Auswahlfeld>(f, QStringLiteral("cmbJahr"));
+    auto* jahr = test::finden<core::Auswahlfeld>(f, QStringLiteral("cmbJahr"));
     QCOMPARE(jahr->currentText(), QString::number(QDate::currentDate().year()));
     QCOMPARE(jahr->itemText(0), QStringLiteral("Alle Anzeigen"));
     QCOMPARE(qint64(liste(f)->topLevelItemCount()),
         zahl(QStringLiteral("SELECT COUNT(*) FROM DTA_Archiv WHERE SEPAJN <> 0 AND DatumAnlage >= '%1-01-01' AND "
                             "DatumAnlage <= '%1-12-31'")
                  .arg(QDate::currentDate().year())));
-    QCOMPARE(kind<QComboBox>(f, QStringLiteral("cmbFunktion"))->currentText(), QStringLiteral("Bitte wählen ..."));
+    QCOMPARE(
+        test::finden<QComboBox>(f, QStringLiteral("cmbFunktion"))->currentText(), QStringLiteral("Bitte wählen ..."));
 
     // Every year.
     waehlen(f, "cmbJahr", QStringLiteral("Alle Anzeigen"));
@@ -232,7 +200,7 @@ void TestFrmDTAUebersicht::listenUndSummen()
     QCOMPARE(acht->text(frmDTAUebersicht::SpAnzahl), QStringLiteral("0"));
     QCOMPARE(acht->text(frmDTAUebersicht::SpSumme), QStringLiteral("10,00 €"));
     QCOMPARE(acht->text(frmDTAUebersicht::SpPruefsumme), QString());
-    QTreeWidget* summe = kind<QTreeWidget>(f, QStringLiteral("lvSumme"));
+    QTreeWidget* summe = test::finden<QTreeWidget>(f, QStringLiteral("lvSumme"));
     QCOMPARE(summe->topLevelItemCount(), 1);
     QCOMPARE(summe->topLevelItem(0)->text(1), QStringLiteral("Gesamtsumme: 1.244,50 €"));
 
@@ -241,7 +209,40 @@ void TestFrmDTAUebersicht::listenUndSummen()
     QCOMPARE(l->topLevelItem(0)->text(frmDTAUebersicht::SpIndex), QStringLiteral("8"));
     Q_EMIT l->header()->sectionClicked(frmDTAUebersicht::SpSumme);
     QCOMPARE(l->topLevelItem(0)->text(frmDTAUebersicht::SpIndex), QStringLiteral("7"));
-    bildSpeichern(f, QStringLiteral("frmDTAUebersicht"));
+    test::bildSpeichern(f, QStringLiteral("frmDTAUebersicht"));
+    QCOMPARE(meldungen.anzahl(), 0);
+}
+
+void TestFrmDTAUebersicht::ausfuehrungsdatumNachDatum()
+{
+    // Run 9 is carried out on 01.12.2019: as a number (1122019) it would come before the
+    // March and June runs, as a date it comes last.
+    data::Verbindung v = m_db->verbindung();
+    archivAnlegen(v, 9, Firma, QDate(2019, 11, 26), QVariant(1), QStringLiteral("0000000000500"),
+        QStringLiteral("Sparkasse"), QStringLiteral("ID-191126-500"));
+    test::MeldungsProtokoll meldungen;
+    frmDTAUebersicht* f = fenster();
+    waehlen(f, "cmbFirma", QStringLiteral("Bürgerverein Nordstadt e.V."));
+    waehlen(f, "cmbJahr", QStringLiteral("2019"));
+    QTreeWidget* l = liste(f);
+    const auto laeufe = [l] {
+        QStringList n;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            n << l->topLevelItem(i)->text(frmDTAUebersicht::SpIndex);
+        return n;
+    };
+    const auto daten = [l] {
+        QStringList n;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            n << l->topLevelItem(i)->text(frmDTAUebersicht::SpAusfuehrung);
+        return n;
+    };
+    Q_EMIT l->header()->sectionClicked(frmDTAUebersicht::SpAusfuehrung);
+    QCOMPARE(laeufe(), (QStringList{"7", "8", "9"}));
+    // The texts stay as archived.
+    QCOMPARE(daten(), (QStringList{"05032019", "08062019", "01122019"}));
+    Q_EMIT l->header()->sectionClicked(frmDTAUebersicht::SpAusfuehrung);
+    QCOMPARE(laeufe(), (QStringList{"9", "8", "7"}));
     QCOMPARE(meldungen.anzahl(), 0);
 }
 
@@ -252,11 +253,11 @@ void TestFrmDTAUebersicht::verbandOhneLaeufe()
     waehlen(f, "cmbJahr", QStringLiteral("Alle Anzeigen"));
     waehlen(f, "cmbFirma", QStringLiteral("Alpenverein Ohne Lauf"));
     QCOMPARE(liste(f)->topLevelItemCount(), 0);
-    QCOMPARE(kind<QTreeWidget>(f, QStringLiteral("lvSumme"))->topLevelItemCount(), 0);
-    funktion(f, QStringLiteral("Begleitzettel Vorschau ..."));
-    funktion(f, QStringLiteral("Diskette erneut erstellen ..."));
+    QCOMPARE(test::finden<QTreeWidget>(f, QStringLiteral("lvSumme"))->topLevelItemCount(), 0);
+    test::funktionAusfuehren(f, QStringLiteral("Begleitzettel Vorschau ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Diskette erneut erstellen ..."));
     QCOMPARE(meldungen.anzahl(), 0);
-    QVERIFY(m_vorschauen->dokumente.empty());
+    QVERIFY(m_vorschauen->vorschauen.isEmpty());
 }
 
 void TestFrmDTAUebersicht::alleVerbaende()
@@ -268,10 +269,10 @@ void TestFrmDTAUebersicht::alleVerbaende()
     for (const QString& fkt :
         {QStringLiteral("Begleitzettel Vorschau ..."), QStringLiteral("Diskette erneut erstellen ...")}) {
         meldungen.leeren();
-        funktion(f, fkt);
+        test::funktionAusfuehren(f, fkt);
         QCOMPARE(meldungen.texte(), QStringList{Verbandswahl});
     }
-    QVERIFY(m_vorschauen->dokumente.empty());
+    QVERIFY(m_vorschauen->vorschauen.isEmpty());
 }
 
 void TestFrmDTAUebersicht::berichte_data()
@@ -302,18 +303,18 @@ void TestFrmDTAUebersicht::berichte()
     waehlen(f, "cmbJahr", QStringLiteral("2019"));
     laufWaehlen(f, Lauf);
     const int pdfVorher = int(QDir(m_druck.path()).entryList({QStringLiteral("*.pdf")}).size());
-    ::funktion(f, funktion);
+    test::funktionAusfuehren(f, funktion);
     QCOMPARE(meldungen.anzahl(), 0);
     QVERIFY2(m_vorschauen->meldungen.isEmpty(), qPrintable(m_vorschauen->meldungen.join(u'\n')));
     const int pdf = int(QDir(m_druck.path()).entryList({QStringLiteral("*.pdf")}).size()) - pdfVorher;
     if (funktion.endsWith(QStringLiteral("Drucken ..."))) {
         QCOMPARE(pdf, 1);
-        QVERIFY(m_vorschauen->dokumente.empty());
+        QVERIFY(m_vorschauen->vorschauen.isEmpty());
         return;
     }
     QCOMPARE(pdf, 0);
-    QCOMPARE(m_vorschauen->dokumente.size(), size_t(1));
-    const platform::BerichtDokument& d = *m_vorschauen->dokumente.front();
+    QCOMPARE(m_vorschauen->vorschauen.size(), 1);
+    const platform::BerichtDokument& d = *m_vorschauen->vorschauen.first();
     QVERIFY(d.seitenzahl() >= 1);
     if (!enthaelt.isEmpty())
         QVERIFY2(d.texte(0).join(u'\n').contains(enthaelt), qPrintable(d.texte(0).join(u'|')));
@@ -322,12 +323,8 @@ void TestFrmDTAUebersicht::berichte()
 void TestFrmDTAUebersicht::imHauptfenster()
 {
     test::MeldungsProtokoll meldungen;
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = QStringLiteral("Erika");
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1300, 860);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), QStringLiteral("Erika"), {1300, 860});
+    shell::frmMDI& mdi = hauptfenster.mdi();
 
     mdi.BefehlAusfuehren(QStringLiteral("DTAÜ"));
     QCOMPARE(mdi.bereich()->subWindowList().size(), 1);
@@ -337,44 +334,46 @@ void TestFrmDTAUebersicht::imHauptfenster()
     waehlen(f, "cmbFirma", QStringLiteral("Bürgerverein Nordstadt e.V."));
     waehlen(f, "cmbJahr", QStringLiteral("2019"));
     laufWaehlen(f, Lauf);
-    bildSpeichern(f, QStringLiteral("frmDTAUebersicht_mdi"));
+    test::bildSpeichern(f, QStringLiteral("frmDTAUebersicht_mdi"));
 
     // The run's rows, every one of them, in the single-record editor.
-    funktion(f, QStringLiteral("Buchungssätze bearbeiten ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Buchungssätze bearbeiten ..."));
     QCOMPARE(mdi.bereich()->subWindowList().size(), 2);
     QWidget* saetze = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(saetze->objectName(), QStringLiteral("frmSEPAEinzelsatz"));
-    QCOMPARE(kind<QLineEdit>(saetze, QStringLiteral("txtDTA(0)"))->text(), QStringLiteral("7"));
-    QCOMPARE(kind<QLineEdit>(saetze, QStringLiteral("txtDTA(8)"))->text(), QStringLiteral("411,50"));
-    QVERIFY(!kind<QPushButton>(saetze, QStringLiteral("cmdNav(2)"))->isHidden());
+    QCOMPARE(test::finden<QLineEdit>(saetze, QStringLiteral("txtDTA(0)"))->text(), QStringLiteral("7"));
+    QCOMPARE(test::finden<QLineEdit>(saetze, QStringLiteral("txtDTA(8)"))->text(), QStringLiteral("411,50"));
+    QVERIFY(!test::finden<QPushButton>(saetze, QStringLiteral("cmdNav(2)"))->isHidden());
     QCOMPARE(meldungen.anzahl(), 0);
 
     // The file again: asked first, "No" leaves it.
     mdi.bereich()->setActiveSubWindow(mdi.bereich()->subWindowList().at(0));
     meldungen.antwortenMit(QMessageBox::No);
-    funktion(f, QStringLiteral("Diskette erneut erstellen ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Diskette erneut erstellen ..."));
     QCOMPARE(meldungen.texte(), QStringList{QStringLiteral("Möchten Sie erneut die Diskette erstellen?")});
     QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Question);
     QCOMPARE(mdi.bereich()->subWindowList().size(), 2);
 
     meldungen.leeren();
     meldungen.antwortenMit(QMessageBox::Yes);
-    funktion(f, QStringLiteral("Diskette erneut erstellen ..."));
+    test::funktionAusfuehren(f, QStringLiteral("Diskette erneut erstellen ..."));
     QCOMPARE(meldungen.anzahl(), 1);
     QCOMPARE(mdi.bereich()->subWindowList().size(), 3);
     QWidget* sepa = mdi.bereich()->activeSubWindow()->widget();
     QCOMPARE(sepa->objectName(), QStringLiteral("frmSEPA"));
     // The archived account, trimmed, and the run's bank from the list.
+    QCOMPARE(test::finden<QLineEdit>(sepa, QStringLiteral("txtSepa(0)"))->text(),
+        QStringLiteral("Bürgerverein Nordstadt e.V."));
     QCOMPARE(
-        kind<QLineEdit>(sepa, QStringLiteral("txtSepa(0)"))->text(), QStringLiteral("Bürgerverein Nordstadt e.V."));
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(1)"))->text(), QStringLiteral("FOERDERVEREIN NORDSTADT"));
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(2)"))->text(), QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(3)"))->text(), QStringLiteral("COBADEFF370"));
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(6)"))->text(), QStringLiteral("DE98ZZZ09999999999"));
-    QCOMPARE(kind<QLineEdit>(sepa, QStringLiteral("txtSepa(7)"))->text(), QStringLiteral("Commerzbank"));
+        test::finden<QLineEdit>(sepa, QStringLiteral("txtSepa(1)"))->text(), QStringLiteral("FOERDERVEREIN NORDSTADT"));
+    QCOMPARE(
+        test::finden<QLineEdit>(sepa, QStringLiteral("txtSepa(2)"))->text(), QStringLiteral("DE89370400440532013000"));
+    QCOMPARE(test::finden<QLineEdit>(sepa, QStringLiteral("txtSepa(3)"))->text(), QStringLiteral("COBADEFF370"));
+    QCOMPARE(test::finden<QLineEdit>(sepa, QStringLiteral("txtSepa(6)"))->text(), QStringLiteral("DE98ZZZ09999999999"));
+    QCOMPARE(test::finden<QLineEdit>(sepa, QStringLiteral("txtSepa(7)"))->text(), QStringLiteral("Commerzbank"));
 
     // Opening wrote its status text; closing the overview clears it.
-    auto* status = kind<QLabel>(&mdi, QStringLiteral("Panel(2)"));
+    auto* status = test::finden<QLabel>(&mdi, QStringLiteral("Panel(2)"));
     mdi.bereich()->setActiveSubWindow(mdi.bereich()->subWindowList().at(0));
     f->setFocus();
     core::StatusTextSetzen(QStringLiteral("Finanzübersicht geladen..."));

@@ -10,6 +10,9 @@
 #include "shell/Testhilfen.h"
 #include "shell/ui/frmMDI.h"
 #include "support/TestDatenbank.h"
+#include "support/ui/Bilder.h"
+#include "support/ui/Finden.h"
+#include "support/ui/Hauptfenster.h"
 #include "support/ui/MdiBereich.h"
 #include "support/ui/MeldungsProtokoll.h"
 
@@ -35,49 +38,25 @@ namespace {
 
 const QString Geaendert = QStringLiteral("Daten erfolgreich geändert!");
 
-template <typename T> T* kind(QWidget* w, const QString& name)
-{
-    T* k = w->findChild<T*>(name);
-    if (!k)
-        qFatal("Steuerelement %s fehlt", qPrintable(name));
-    return k;
-}
-
 QLineEdit* txt(QWidget* w, int i)
 {
-    return kind<QLineEdit>(w, QStringLiteral("txtDTA(%1)").arg(i));
+    return test::finden<QLineEdit>(w, QStringLiteral("txtDTA(%1)").arg(i));
 }
 
 QCheckBox* box(QWidget* w, const char* name)
 {
-    return kind<QCheckBox>(w, QString::fromLatin1(name));
+    return test::finden<QCheckBox>(w, QString::fromLatin1(name));
 }
 
 core::Auswahlfeld* stufe(QWidget* w)
 {
-    return kind<core::Auswahlfeld>(w, QStringLiteral("cmbStufe"));
+    return test::finden<core::Auswahlfeld>(w, QStringLiteral("cmbStufe"));
 }
 
 void verlassen(QWidget* feld)
 {
     QFocusEvent weg(QEvent::FocusOut);
     QApplication::sendEvent(feld, &weg);
-}
-
-void funktion(QWidget* w, const QString& name)
-{
-    auto* f = kind<QComboBox>(w, QStringLiteral("cmbFunktion"));
-    f->setCurrentIndex(f->findText(name));
-    QCOMPARE(f->currentText(), name);
-    kind<QPushButton>(w, QStringLiteral("cmdAusfuehren"))->click();
-}
-
-// Bilder des Fensters, wenn KORVELLA_BILDER einen Ordner nennt (zum Ansehen, nicht zum Prüfen).
-void bildSpeichern(QWidget* w, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("KORVELLA_BILDER");
-    if (!ordner.isEmpty())
-        w->window()->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -150,7 +129,7 @@ void TestFrmEinzelsatz::zeilenUndKaestchen()
     test::MeldungsProtokoll meldungen;
     Einzelsatzformular* f = fenster(true);
     QCOMPARE(f->windowTitle(), QStringLiteral("SEPA-Einzeldatensatz bearbeiten ..."));
-    bildSpeichern(f, QStringLiteral("frmSEPAEinzelsatz"));
+    test::bildSpeichern(f, QStringLiteral("frmSEPAEinzelsatz"));
     // The first row of the file: 101, no return, so amounts, dunning box and level are closed.
     QCOMPARE(txt(f, 0)->text(), QStringLiteral("7"));
     QCOMPARE(txt(f, 1)->text(), QStringLiteral("101"));
@@ -158,7 +137,8 @@ void TestFrmEinzelsatz::zeilenUndKaestchen()
     QCOMPARE(txt(f, 8)->text(), QStringLiteral("25,00"));
     QCOMPARE(txt(f, 9)->text(), QStringLiteral("0,00"));
     QCOMPARE(txt(f, 13)->text(), QStringLiteral("DE89370400440532013000"));
-    QCOMPARE(kind<QPlainTextEdit>(f, QStringLiteral("txtDTA(11)"))->toPlainText(), QStringLiteral("BEITRAG 101"));
+    QCOMPARE(
+        test::finden<QPlainTextEdit>(f, QStringLiteral("txtDTA(11)"))->toPlainText(), QStringLiteral("BEITRAG 101"));
     QVERIFY(!box(f, "chkRueckbuchungJN")->isChecked());
     for (QWidget* zu : {static_cast<QWidget*>(txt(f, 9)), static_cast<QWidget*>(txt(f, 10)),
              static_cast<QWidget*>(box(f, "chkMahnungJN")), static_cast<QWidget*>(stufe(f))})
@@ -167,10 +147,10 @@ void TestFrmEinzelsatz::zeilenUndKaestchen()
     for (int i : {0, 2, 3, 4, 5, 8, 12, 13})
         QVERIFY2(txt(f, i)->isReadOnly(), qPrintable(QString::number(i)));
     QVERIFY(!txt(f, 6)->isReadOnly());
-    QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdNav(0)"))->isHidden());
+    QVERIFY(!test::finden<QPushButton>(f, QStringLiteral("cmdNav(0)"))->isHidden());
 
     // The next row is returned and dunned: its stored amounts and level, all open.
-    kind<QPushButton>(f, QStringLiteral("cmdNav(2)"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdNav(2)"))->click();
     QCOMPARE(txt(f, 1)->text(), QStringLiteral("102"));
     QVERIFY(box(f, "chkRueckbuchungJN")->isChecked());
     QVERIFY(box(f, "chkMahnungJN")->isChecked());
@@ -181,7 +161,7 @@ void TestFrmEinzelsatz::zeilenUndKaestchen()
     QVERIFY(stufe(f)->isEnabled());
 
     // Ticking the return box on a row proposes the booked amount and no costs.
-    kind<QPushButton>(f, QStringLiteral("cmdNav(0)"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdNav(0)"))->click();
     box(f, "chkRueckbuchungJN")->click();
     QCOMPARE(txt(f, 9)->text(), QStringLiteral("25,00"));
     QCOMPARE(txt(f, 10)->text(), QStringLiteral("0,00"));
@@ -196,7 +176,7 @@ void TestFrmEinzelsatz::zeilenUndKaestchen()
     QTest::keyClick(txt(f, 1), Qt::Key_Return);
     QCOMPARE(txt(f, 2)->text(), QStringLiteral("MITGLIED 103"));
     QCOMPARE(txt(f, 8)->text(), QStringLiteral("12,50"));
-    QVERIFY(!kind<QPushButton>(f, QStringLiteral("cmdNav(2)"))->isEnabled());
+    QVERIFY(!test::finden<QPushButton>(f, QStringLiteral("cmdNav(2)"))->isEnabled());
     txt(f, 1)->setText(QStringLiteral("999"));
     QTest::keyClick(txt(f, 1), Qt::Key_Return);
     QCOMPARE(txt(f, 1)->text(), QStringLiteral("103"));
@@ -248,7 +228,7 @@ void TestFrmEinzelsatz::rueckbelastungsbetrag()
         QCOMPARE(txt(f, 10)->text(), QStringLiteral("3,50"));
 
     meldungen.leeren();
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(meldungen.texte(), QStringList{Geaendert});
     QCOMPARE(this->gespeichert(101, QStringLiteral("RueckbuchungsBetrag")).alsZahl(), gespeichert);
     QVERIFY(this->gespeichert(101, QStringLiteral("RueckbuchungJN")).alsBool());
@@ -259,7 +239,7 @@ void TestFrmEinzelsatz::rueckbuchungLoeschen()
 {
     test::MeldungsProtokoll meldungen;
     Einzelsatzformular* f = fenster(false);
-    kind<QPushButton>(f, QStringLiteral("cmdNav(2)"))->click();
+    test::finden<QPushButton>(f, QStringLiteral("cmdNav(2)"))->click();
     QCOMPARE(txt(f, 1)->text(), QStringLiteral("102"));
     QCOMPARE(stufe(f)->currentText(), QStringLiteral("Stufe 2"));
 
@@ -271,7 +251,7 @@ void TestFrmEinzelsatz::rueckbuchungLoeschen()
     QVERIFY(!box(f, "chkMahnungJN")->isEnabled());
     QVERIFY(!stufe(f)->isEnabled());
 
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(meldungen.texte(), QStringList{Geaendert});
     QVERIFY(!gespeichert(102, QStringLiteral("RueckbuchungJN")).alsBool());
     QCOMPARE(gespeichert(102, QStringLiteral("RueckbuchungsBetrag")).alsZahl(), 0.0);
@@ -286,17 +266,17 @@ void TestFrmEinzelsatz::leereStufeAlsNull()
     box(f, "chkMahnungJN")->click();
     QCOMPARE(stufe(f)->count(), 3);
     QCOMPARE(stufe(f)->currentIndex(), -1);
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(gespeichert(101, QStringLiteral("Stufe")).alsText(), QStringLiteral("0"));
     QVERIFY(gespeichert(101, QStringLiteral("MahnungJN")).alsBool());
 
     // A level chosen and the dunning box cleared again: the level goes with it.
     stufe(f)->setCurrentIndex(stufe(f)->findText(QStringLiteral("Stufe 3")));
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(gespeichert(101, QStringLiteral("Stufe")).alsText(), QStringLiteral("Stufe 3"));
     box(f, "chkMahnungJN")->click();
     QCOMPARE(stufe(f)->currentText(), QString());
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(gespeichert(101, QStringLiteral("Stufe")).alsText(), QStringLiteral("0"));
     QVERIFY(!gespeichert(101, QStringLiteral("MahnungJN")).alsBool());
     QCOMPARE(meldungen.texte(), (QStringList{Geaendert, Geaendert, Geaendert}));
@@ -307,7 +287,7 @@ void TestFrmEinzelsatz::pflichtfelderUndZiffern()
     test::MeldungsProtokoll meldungen;
     Einzelsatzformular* f = fenster(false);
     QCOMPARE(f->windowTitle(), QStringLiteral("DTA-Einzeldatensatz bearbeiten ..."));
-    bildSpeichern(f, QStringLiteral("frmDTAEinzelsatz"));
+    test::bildSpeichern(f, QStringLiteral("frmDTAEinzelsatz"));
     QVERIFY(!txt(f, 3)->isReadOnly());
     txt(f, 3)->setText(QStringLiteral("3704a"));
     verlassen(txt(f, 3));
@@ -316,15 +296,15 @@ void TestFrmEinzelsatz::pflichtfelderUndZiffern()
     txt(f, 6)->clear();
 
     meldungen.leeren();
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(meldungen.texte(), QStringList{core::PflichtfelderMeldung(2)});
     QCOMPARE(gespeichert(101, QStringLiteral("BLZ")).alsText(), QStringLiteral("37040044"));
 
     txt(f, 3)->setText(QStringLiteral("10020030"));
     txt(f, 6)->setText(QStringLiteral("Beitrag 2019"));
-    kind<QLineEdit>(f, QStringLiteral("txtDTA(16)"))->setText(QStringLiteral("Sechste Zeile"));
+    test::finden<QLineEdit>(f, QStringLiteral("txtDTA(16)"))->setText(QStringLiteral("Sechste Zeile"));
     meldungen.leeren();
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(meldungen.texte(), QStringList{Geaendert});
     QCOMPARE(gespeichert(101, QStringLiteral("BLZ")).alsText(), QStringLiteral("10020030"));
     QCOMPARE(gespeichert(101, QStringLiteral("Verw1")).alsText(), QStringLiteral("Beitrag 2019"));
@@ -333,11 +313,11 @@ void TestFrmEinzelsatz::pflichtfelderUndZiffern()
     // A SEPA row of a member known only by the IBAN has no bank code or account to fill in: the
     // row still saves.
     Einzelsatzformular* s = fenster(true);
-    kind<QPushButton>(s, QStringLiteral("cmdNav(3)"))->click();
+    test::finden<QPushButton>(s, QStringLiteral("cmdNav(3)"))->click();
     QCOMPARE(txt(s, 1)->text(), QStringLiteral("103"));
     QVERIFY(txt(s, 3)->text().isEmpty());
     meldungen.leeren();
-    funktion(s, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(s, QStringLiteral("Bearbeiten"));
     QCOMPARE(meldungen.texte(), QStringList{Geaendert});
 }
 
@@ -355,7 +335,7 @@ void TestFrmEinzelsatz::einMitglied()
     Einzelsatzformular* f = fenster(sepa, 102);
     QCOMPARE(txt(f, 1)->text(), QStringLiteral("102"));
     for (int i = 0; i < 4; ++i)
-        QVERIFY(kind<QPushButton>(f, QStringLiteral("cmdNav(%1)").arg(i))->isHidden());
+        QVERIFY(test::finden<QPushButton>(f, QStringLiteral("cmdNav(%1)").arg(i))->isHidden());
     QList<int> zu{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     if (sepa)
         zu << 12 << 13;
@@ -366,7 +346,7 @@ void TestFrmEinzelsatz::einMitglied()
     QVERIFY(box(f, "chkMahnungJN")->isEnabled());
     QVERIFY(stufe(f)->isEnabled());
     if (sepa) {
-        auto* begleit = kind<QPlainTextEdit>(f, QStringLiteral("txtDTA(11)"));
+        auto* begleit = test::finden<QPlainTextEdit>(f, QStringLiteral("txtDTA(11)"));
         QVERIFY(begleit->isEnabled() && !begleit->isReadOnly());
         begleit->setPlainText(QStringLiteral("RUECKLASTSCHRIFT"));
     } else {
@@ -375,7 +355,7 @@ void TestFrmEinzelsatz::einMitglied()
         txt(f, 11)->setText(QStringLiteral("Rücklastschrift"));
     }
     stufe(f)->setCurrentIndex(stufe(f)->findText(QStringLiteral("Stufe 3")));
-    funktion(f, QStringLiteral("Bearbeiten"));
+    test::funktionAusfuehren(f, QStringLiteral("Bearbeiten"));
     QCOMPARE(meldungen.texte(), QStringList{Geaendert});
     QCOMPARE(gespeichert(102, QStringLiteral("Stufe")).alsText(), QStringLiteral("Stufe 3"));
     QCOMPARE(gespeichert(102, sepa ? QStringLiteral("SepaZweck") : QStringLiteral("Erw1")).alsText(),
@@ -383,18 +363,15 @@ void TestFrmEinzelsatz::einMitglied()
     QCOMPARE(gespeichert(102, QStringLiteral("RueckbuchungsBetrag")).alsZahl(), 40.0);
     QCOMPARE(gespeichert(102, QStringLiteral("ZusatzBetrag")).alsZahl(), 8.0);
     QVERIFY(gespeichert(102, QStringLiteral("RueckbuchungJN")).alsBool());
-    bildSpeichern(f, sepa ? QStringLiteral("frmSEPAEinzelsatz_Mitglied") : QStringLiteral("frmDTAEinzelsatz_Mitglied"));
+    test::bildSpeichern(
+        f, sepa ? QStringLiteral("frmSEPAEinzelsatz_Mitglied") : QStringLiteral("frmDTAEinzelsatz_Mitglied"));
 }
 
 void TestFrmEinzelsatz::imHauptfenster()
 {
     test::MeldungsProtokoll meldungen;
-    shell::Programmumgebung umgebung(m_db->ordner());
-    umgebung.anmeldung.Anwender = QStringLiteral("Erika");
-    shell::frmMDI mdi(umgebung);
-    mdi.laden(false);
-    mdi.resize(1200, 800);
-    mdi.show();
+    test::Hauptfenster hauptfenster(m_db->ordner(), QStringLiteral("Erika"), {1200, 800});
+    shell::frmMDI& mdi = hauptfenster.mdi();
 
     // The dunning list's call: mode, run and member.
     core::Fensteroeffner& oeffner = mdi;
@@ -413,10 +390,10 @@ void TestFrmEinzelsatz::imHauptfenster()
     QWidget* s = oeffner.oeffnen(QStringLiteral("frmSEPAEinzelsatz"), {QStringLiteral("Bearbeiten"), {Lauf, 0}});
     QVERIFY(qobject_cast<payments::frmSEPAEinzelsatz*>(s));
     QCOMPARE(txt(s, 1)->text(), QStringLiteral("101"));
-    QVERIFY(!kind<QPushButton>(s, QStringLiteral("cmdNav(3)"))->isHidden());
+    QVERIFY(!test::finden<QPushButton>(s, QStringLiteral("cmdNav(3)"))->isHidden());
     QVERIFY(txt(s, 9)->parentWidget()->isVisible());
     QCOMPARE(mdi.bereich()->subWindowList().size(), 2);
-    bildSpeichern(s, QStringLiteral("frmSEPAEinzelsatz_mdi"));
+    test::bildSpeichern(s, QStringLiteral("frmSEPAEinzelsatz_mdi"));
     QCOMPARE(meldungen.anzahl(), 0);
 }
 

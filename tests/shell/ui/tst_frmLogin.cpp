@@ -237,6 +237,16 @@ void TestFrmLogin::schluesselbundDesDesktops()
     }
     QVERIFY(bund.schreiben(QStringLiteral("Geheim")));
     QCOMPARE(bund.lesen(), QStringLiteral("Geheim"));
+    {
+        // Read ahead at start: the sign-in window gets the answer of that read, and a write after
+        // it is not hidden by it.
+        shell::Schluesselbund frueh(QStringLiteral("Korvella-Test-%1").arg(QCoreApplication::applicationPid()));
+        frueh.vorbereiten();
+        QCOMPARE(frueh.nichtVerfuegbarGrund(), QString());
+        QCOMPARE(frueh.lesen(), QStringLiteral("Geheim"));
+        QVERIFY(frueh.schreiben(QStringLiteral("Anders")));
+        QCOMPARE(frueh.lesen(), QStringLiteral("Anders"));
+    }
     QVERIFY(bund.schreiben(QString()));
     QCOMPARE(bund.lesen(), QString());
 }

@@ -94,6 +94,9 @@ void TestFrmMDI::ribbonInhalt()
     QVERIFY(!r->knopf(QStringLiteral("Kalender"))->icon().isNull());
     QVERIFY(!r->knopf(QStringLiteral("Beenden"))->icon().isNull());
     QVERIFY(r->knopf(QStringLiteral("Silber"))->icon().isNull());
+    // Read from the theme when first drawn, at the ribbon's size.
+    const QPixmap kalender = r->knopf(QStringLiteral("Kalender"))->icon().pixmap(QSize(32, 32));
+    QCOMPARE(kalender.size(), QSize(32, 32));
 
     r->AddButton(QStringLiteral("Mehrzeilig"), QStringLiteral("0"), QStringLiteral("M"), 0,
         QStringLiteral("Erste Zeile\r\nzweite\nund dritte"));
