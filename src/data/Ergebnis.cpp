@@ -38,11 +38,18 @@ Ergebniszeilen::Ergebniszeilen(std::initializer_list<std::vector<Wert>> zeilen)
         push_back(z);
 }
 
-Ergebniszeile Ergebniszeilen::at(size_t zeile) const
+Ergebniszeile Ergebniszeilen::at(size_t zeile) const&
 {
     if (zeile >= size())
         throw std::out_of_range("Ergebniszeilen::at");
     return (*this)[zeile];
+}
+
+std::vector<Wert> Ergebniszeilen::at(size_t zeile) const&&
+{
+    if (zeile >= size())
+        throw std::out_of_range("Ergebniszeilen::at");
+    return m_speicher.werte(zeile);
 }
 
 void Ergebniszeilen::clear()

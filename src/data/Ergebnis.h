@@ -13,7 +13,9 @@
 namespace korvella::data {
 
 // One row of a full result, read where it is stored: each value is built when it is read and
-// handed out by value. A row is a view; it is valid as long as its Ergebnis is unchanged.
+// handed out by value. A row is a view; it is valid as long as its Ergebnis lives and is
+// unchanged. A row of a result that ends with the statement comes as std::vector<Wert> instead
+// (see Ergebniszeilen).
 class Ergebniszeile {
 public:
     class Iterator {
@@ -112,6 +114,15 @@ private:
 // a large result costs a handful of block allocations, and a value is converted only when it is
 // read. Reads like a vector of rows (size, [i][j], at, front, iteration); rows can be appended
 // and removed, not changed in place.
+//
+// A row taken from a result that lives on (a named result, a member) is a view, which costs
+// nothing. A row taken from a result that ends with the statement, as in
+//     const auto z = v.Abfragen(...).zeilen.at(0);
+// would be a view into freed storage once the statement is over; so every accessor that hands
+// out a row has an overload for such an expiring result that returns the row's values as an
+// owning std::vector<Wert> instead (which reads the same: size, [j], at, front, iteration).
+// Iterators of an expiring result are refused outright. A range-for over a temporary result is
+// still fine: the language keeps the result alive for the whole loop.
 class Ergebniszeilen {
 public:
     class Iterator {
@@ -183,13 +194,19 @@ public:
 
     size_t size() const { return m_speicher.anzahl(); }
     bool empty() const { return size() == 0; }
-    Ergebniszeile operator[](size_t zeile) const { return {m_speicher, zeile}; }
+    Ergebniszeile operator[](size_t zeile) const& { return {m_speicher, zeile}; }
+    std::vector<Wert> operator[](size_t zeile) const&& { return m_speicher.werte(zeile); }
     // Throws std::out_of_range past the last row.
-    Ergebniszeile at(size_t zeile) const;
-    Ergebniszeile front() const { return (*this)[0]; }
-    Ergebniszeile back() const { return (*this)[size() - 1]; }
-    Iterator begin() const { return {&m_speicher, 0}; }
-    Iterator end() const { return {&m_speicher, size()}; }
+    Ergebniszeile at(size_t zeile) const&;
+    std::vector<Wert> at(size_t zeile) const&&;
+    Ergebniszeile front() const& { return (*this)[0]; }
+    std::vector<Wert> front() const&& { return m_speicher.werte(0); }
+    Ergebniszeile back() const& { return (*this)[size() - 1]; }
+    std::vector<Wert> back() const&& { return m_speicher.werte(size() - 1); }
+    Iterator begin() const& { return {&m_speicher, 0}; }
+    Iterator end() const& { return {&m_speicher, size()}; }
+    Iterator begin() const&& = delete;
+    Iterator end() const&& = delete;
 
     void reserve(size_t zeilen)
     {

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 using namespace korvella;
 using namespace korvella::data;
@@ -26,6 +28,26 @@ public:
     std::vector<std::vector<Wert>> m_zeilen;
 };
 
+// What a row accessor gives: a view of a result that lives on, the values themselves of a result
+// that ends with the statement; iterators only of a living result.
+template <typename E> using ZeileAus = decltype(std::declval<E>().zeilen.at(0));
+static_assert(std::is_same_v<ZeileAus<const Ergebnis&>, Ergebniszeile>);
+static_assert(std::is_same_v<ZeileAus<Ergebnis&>, Ergebniszeile>);
+static_assert(std::is_same_v<ZeileAus<Ergebnis>, std::vector<Wert>>);
+static_assert(std::is_same_v<ZeileAus<const Ergebnis>, std::vector<Wert>>);
+static_assert(std::is_same_v<decltype(std::declval<Ergebnis>().zeilen[0]), std::vector<Wert>>);
+static_assert(std::is_same_v<decltype(std::declval<Ergebnis>().zeilen.front()), std::vector<Wert>>);
+static_assert(std::is_same_v<decltype(std::declval<Ergebnis>().zeilen.back()), std::vector<Wert>>);
+static_assert(std::is_same_v<decltype(std::declval<Ergebnis&>().zeilen[0]), Ergebniszeile>);
+template <typename E>
+concept HatIteratoren = requires(E&& e)
+{
+    std::forward<E>(e).zeilen.begin();
+    std::forward<E>(e).zeilen.end();
+};
+static_assert(HatIteratoren<const Ergebnis&>);
+static_assert(!HatIteratoren<Ergebnis>);
+
 } // namespace
 
 class TestErgebnis : public QObject {
@@ -35,6 +57,7 @@ private Q_SLOTS:
     void gleichDemZeilenstrom();
     void liestSichWieZeilen();
     void kopieStehtFuerSich();
+    void zeileUeberlebtIhrErgebnis();
 };
 
 // Every value type, empty and missing texts, a text longer than a storage block and a date-time
@@ -178,6 +201,63 @@ void TestErgebnis::kopieStehtFuerSich()
     zuweisung.zeilen.clear();
     QVERIFY(zuweisung.zeilen.empty());
     QCOMPARE(kopie.zeilen.size(), size_t(5000));
+}
+
+// A row taken from a result that ends with the statement (a query's first row read in one
+// line, a helper returning it) keeps its values after the result is gone and other results have
+// taken the freed storage; a loop over such a result or one of its rows reads every value.
+void TestErgebnis::zeileUeberlebtIhrErgebnis()
+{
+    test::TestDatenbank db;
+    Verbindung v = db.verbindung();
+    v.Ausfuehren(
+        QStringLiteral("CREATE TABLE TestLeben (ID INTEGER PRIMARY KEY, Name VARCHAR(80), Zeitpunkt TIMESTAMP)"));
+    constexpr int Zeilen = 1000;
+    const auto name = [](qint64 id) { return QStringLiteral("Mitglied %1 äöü").arg(id); };
+    const auto zeit = [](qint64 id) { return QDateTime(QDate(2025, 1, 1).addDays(id % 400), QTime(9, 30)); };
+    {
+        Transaktion tx(v);
+        for (int i = 1; i <= Zeilen; ++i)
+            v.Ausfuehren(QStringLiteral("INSERT INTO TestLeben VALUES (:id, :name, :zeit)"),
+                {{QStringLiteral("id"), i}, {QStringLiteral("name"), name(i)}, {QStringLiteral("zeit"), zeit(i)}});
+        tx.Commit();
+    }
+    const QString sql = QStringLiteral("SELECT ID, Name, Zeitpunkt FROM TestLeben WHERE ID >= :ab ORDER BY ID");
+    const auto ab = [](int id) { return Parameter{{QStringLiteral("ab"), id}}; };
+
+    const auto erste = v.Abfragen(sql, ab(1)).zeilen.at(0);
+    const auto vorn = v.Abfragen(sql, ab(2)).zeilen.front();
+    const auto hinten = v.Abfragen(sql, ab(3)).zeilen.back();
+    const auto mitte = v.Abfragen(sql, ab(4)).zeilen[10];
+    const auto lesen = [&](int id) { return v.Abfragen(sql, ab(id)).zeilen.at(0); };
+    const auto ausHelfer = lesen(5);
+    // Results of other rows in the place of the freed ones.
+    const Ergebnis danach = v.Abfragen(QStringLiteral("SELECT ID, Name, Zeitpunkt FROM TestLeben ORDER BY ID DESC"));
+    QCOMPARE(danach.zeilen.size(), size_t(Zeilen));
+    const Ergebnis nochmal = v.Abfragen(sql, ab(Zeilen / 2));
+
+    const std::vector<std::pair<std::vector<Wert>, qint64>> faelle
+        = {{erste, 1}, {vorn, 2}, {hinten, Zeilen}, {mitte, 14}, {ausHelfer, 5}};
+    for (const auto& [zeile, id] : faelle) {
+        QCOMPARE(zeile.size(), size_t(3));
+        QCOMPARE(zeile[0].alsGanzzahl(), id);
+        QCOMPARE(zeile[1].alsText(), name(id));
+        QCOMPARE(zeile[2].alsDatumZeit(), zeit(id));
+    }
+
+    QStringList texte;
+    for (const Wert& w : v.Abfragen(sql, ab(7)).zeilen.at(0))
+        texte << w.alsText();
+    QCOMPARE(texte.size(), 3);
+    QCOMPARE(texte.at(1), name(7));
+    qint64 summe = 0;
+    QStringList namen;
+    for (const auto& z : v.Abfragen(sql, ab(Zeilen - 1)).zeilen) {
+        summe += z[0].alsGanzzahl();
+        namen << z[1].alsText();
+    }
+    QCOMPARE(summe, qint64(2 * Zeilen - 1));
+    QCOMPARE(namen, (QStringList{name(Zeilen - 1), name(Zeilen)}));
 }
 
 QTEST_GUILESS_MAIN(TestErgebnis)
