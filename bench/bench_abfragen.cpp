@@ -1,5 +1,6 @@
 // Times the member and invoice lists on a large example (default 100 000 members): each stored
-// query through the adapter (as a record set, as the windows read it, and as a full result)
+// query through the adapter (as a record set, as the windows read it, and as a full result,
+// once only fetched and once with every value of every row read as the program's callers do)
 // against the floor, the raw engine API on the same file with the adapter's settings: the same
 // page cache, the key derived before timing, the same SQL text with the values bound, every
 // column of every row read. One warm-up pass, then rounds that alternate which side goes first;
@@ -118,6 +119,19 @@ private:
     qint64 m_summe = 0;
 };
 
+// Every value of a full result read once: a result builds its values when they are read, so
+// fetching alone would leave that work out.
+size_t allesLesen(const data::Ergebnis& e)
+{
+    qint64 summe = 0;
+    for (const auto& z : e.zeilen)
+        for (const data::Wert& w : z)
+            summe += w.istNull() ? 0 : static_cast<qint64>(w.typ()) + 1;
+    static volatile qint64 senke = 0;
+    senke = senke + summe;
+    return e.zeilen.size();
+}
+
 double messen(const std::function<size_t()>& lauf, size_t& zeilen)
 {
     QElapsedTimer uhr;
@@ -183,23 +197,26 @@ int main(int argc, char** argv)
             [&] { return roh.lesen(f.parameter); },
             [&] { return static_cast<size_t>(data::Recordset::Abfrage(v, f.abfrage, f.parameter).RecordCount()); },
             [&] { return v.AbfrageLesen(f.abfrage, f.parameter).zeilen.size(); },
+            [&] { return allesLesen(v.AbfrageLesen(f.abfrage, f.parameter)); },
         };
-        Messreihe reihen[3];
-        size_t zeilen[3] = {};
+        constexpr int Seiten = 4;
+        Messreihe reihen[Seiten];
+        size_t zeilen[Seiten] = {};
         for (int lauf = 0; lauf <= laeufe; ++lauf) {
             // Lauf 0 warms every side up; after it the order turns round each time.
-            for (int k = 0; k < 3; ++k) {
-                const int seite = lauf % 2 ? 2 - k : k;
+            for (int k = 0; k < Seiten; ++k) {
+                const int seite = lauf % 2 ? Seiten - 1 - k : k;
                 const double ms = messen(seiten[seite], zeilen[seite]);
                 if (lauf > 0)
                     reihen[seite].hinzufuegen(ms);
             }
         }
-        if (zeilen[1] != zeilen[0] || zeilen[2] != zeilen[0])
-            ausgeben(QStringLiteral("  Zeilenzahlen weichen ab: Roh-API %1, Recordset %2, Ergebnis %3")
+        if (zeilen[1] != zeilen[0] || zeilen[2] != zeilen[0] || zeilen[3] != zeilen[0])
+            ausgeben(QStringLiteral("  Zeilenzahlen weichen ab: Roh-API %1, Recordset %2, Ergebnis %3, gelesen %4")
                          .arg(zeilen[0])
                          .arg(zeilen[1])
-                         .arg(zeilen[2]));
+                         .arg(zeilen[2])
+                         .arg(zeilen[3]));
         ausgeben(QStringLiteral("  Zeilen: %1; %2 Läufe nach einem zum Aufwärmen, ms min / Median / max")
                      .arg(zeilen[0])
                      .arg(laeufe));
@@ -210,6 +227,9 @@ int main(int argc, char** argv)
         ausgeben(QStringLiteral("    Adapter Ergebnis   %1   (%2× Boden)")
                      .arg(reihen[2].text())
                      .arg(reihen[2].median() / reihen[0].median(), 0, 'f', 2));
+        ausgeben(QStringLiteral("    Ergebnis gelesen   %1   (%2× Boden)")
+                     .arg(reihen[3].text())
+                     .arg(reihen[3].median() / reihen[0].median(), 0, 'f', 2));
         ausgeben(QStringLiteral("  Abfrageplan:"));
         QString ohneKommentar = sql;
         ohneKommentar.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));

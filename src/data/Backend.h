@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ergebnis.h"
 #include "Wert.h"
 #include "Zeilenspeicher.h"
 
@@ -8,12 +9,6 @@
 #include <memory>
 
 namespace korvella::data {
-
-// A full result: column names as the engine reports them and the rows in order.
-struct Ergebnis {
-    QStringList spalten;
-    std::vector<std::vector<Wert>> zeilen;
-};
 
 // A prepared statement that can be run many times with new values (used for bulk writes).
 class Anweisung {

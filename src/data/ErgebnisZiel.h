@@ -13,25 +13,26 @@ inline Wert datumZeitWert(QByteArrayView utf8)
 }
 
 // Lets an engine's reading loop fill an Ergebnis through the same calls it makes on a record
-// set's Zeilenspeicher.
+// set's Zeilenspeicher: the result keeps its rows in one (values converted when read).
 struct ErgebnisZiel {
     Ergebnis& e;
 
-    void spaltenSetzen(const QStringList& spalten) { e.spalten = spalten; }
-    void zeileBeginnen()
+    Zeilenspeicher& s() { return e.zeilen.speicher(); }
+    void spaltenSetzen(const QStringList& spalten)
     {
-        e.zeilen.emplace_back();
-        e.zeilen.back().reserve(static_cast<size_t>(e.spalten.size()));
+        e.spalten = spalten;
+        e.zeilen.spaltenSetzen(spalten);
     }
-    void null() { e.zeilen.back().emplace_back(); }
-    void ganzzahl(qint64 v) { e.zeilen.back().emplace_back(v); }
-    void zahl(double v) { e.zeilen.back().emplace_back(v); }
-    void wahrheitswert(bool v) { e.zeilen.back().emplace_back(v); }
-    void text(QByteArrayView utf8) { e.zeilen.back().emplace_back(QString::fromUtf8(utf8)); }
-    void bytes(QByteArrayView daten) { e.zeilen.back().emplace_back(daten.toByteArray()); }
-    void datum(QDate d) { e.zeilen.back().emplace_back(d); }
-    void datumZeitText(QByteArrayView utf8) { e.zeilen.back().push_back(datumZeitWert(utf8)); }
-    void wert(const Wert& w) { e.zeilen.back().push_back(w); }
+    void zeileBeginnen() { s().zeileBeginnen(); }
+    void null() { s().null(); }
+    void ganzzahl(qint64 v) { s().ganzzahl(v); }
+    void zahl(double v) { s().zahl(v); }
+    void wahrheitswert(bool v) { s().wahrheitswert(v); }
+    void text(QByteArrayView utf8) { s().text(utf8); }
+    void bytes(QByteArrayView daten) { s().bytes(daten); }
+    void datum(QDate d) { s().datum(d); }
+    void datumZeitText(QByteArrayView utf8) { s().datumZeitText(utf8); }
+    void wert(const Wert& w) { s().wert(w); }
 };
 
 // Lets an engine's reading loop hand each row to a ZeilenStrom; a row is complete when the

@@ -40,6 +40,33 @@ Zeilenspeicher& Zeilenspeicher::operator=(Zeilenspeicher&& andere) noexcept
     return *this;
 }
 
+Zeilenspeicher::Zeilenspeicher(const Zeilenspeicher& andere)
+    : m_spalten(andere.m_spalten)
+    , m_sonstige(andere.m_sonstige)
+{
+    m_zeilen.reserve(andere.m_zeilen.size());
+    for (const Zeile& z : andere.m_zeilen) {
+        // A row known by its first column only has that one cell.
+        const size_t n = z.vollstaendig ? z.breite : 1;
+        Zelle* ziel = zellenHolen(n);
+        if (n > 0)
+            std::memcpy(static_cast<void*>(ziel), z.zellen, n * sizeof(Zelle));
+        for (size_t i = 0; i < n; ++i) {
+            const Art a = ziel[i].art;
+            if (a == Art::Text || a == Art::Bytes || a == Art::DatumZeitText)
+                ziel[i].text = textAblegen(QByteArrayView(ziel[i].text, static_cast<qsizetype>(ziel[i].laenge)));
+        }
+        m_zeilen.push_back(Zeile{ziel, z.breite, z.vollstaendig});
+    }
+}
+
+Zeilenspeicher& Zeilenspeicher::operator=(const Zeilenspeicher& andere)
+{
+    if (this != &andere)
+        *this = Zeilenspeicher(andere);
+    return *this;
+}
+
 void Zeilenspeicher::spaltenSetzen(const QStringList& spalten)
 {
     *this = Zeilenspeicher();
@@ -88,8 +115,8 @@ const char* Zeilenspeicher::textAblegen(QByteArrayView daten)
 
 void Zeilenspeicher::zeileBeginnen()
 {
-    m_schreiben = zellenHolen(static_cast<size_t>(m_spalten.size()));
-    m_zeilen.push_back(Zeile{m_schreiben, true});
+    m_schreiben = zellenHolen(spaltenzahl());
+    m_zeilen.push_back(Zeile{m_schreiben, spaltenzahl(), true});
 }
 
 void Zeilenspeicher::ganzzahl(qint64 v)
@@ -179,18 +206,20 @@ void Zeilenspeicher::wert(const Wert& w)
     }
 }
 
-void Zeilenspeicher::zeileSchreiben(Zelle* ziel, const std::vector<Wert>& werte)
+void Zeilenspeicher::zeileSchreiben(Zelle* ziel, size_t breite, const std::vector<Wert>& werte)
 {
     m_schreiben = ziel;
-    for (const Wert& w : werte)
-        wert(w);
-    for (auto i = static_cast<qsizetype>(werte.size()); i < m_spalten.size(); ++i)
+    // Never more values than the row has cells; missing ones are null.
+    const size_t n = std::min(breite, werte.size());
+    for (size_t i = 0; i < n; ++i)
+        wert(werte[i]);
+    for (size_t i = n; i < breite; ++i)
         null();
 }
 
 void Zeilenspeicher::kopfzeileAnhaengen(const Wert& erste)
 {
-    m_zeilen.push_back(Zeile{nullptr, false});
+    m_zeilen.push_back(Zeile{nullptr, 1, false});
     kopfzeileSetzen(m_zeilen.size() - 1, erste);
 }
 
@@ -199,19 +228,41 @@ void Zeilenspeicher::kopfzeileSetzen(size_t zeile, const Wert& erste)
     Zelle* z = zellenHolen(1);
     m_schreiben = z;
     wert(erste);
-    m_zeilen[zeile] = Zeile{z, false};
+    m_zeilen[zeile] = Zeile{z, 1, false};
 }
 
 void Zeilenspeicher::zeileSetzen(size_t zeile, const std::vector<Wert>& werte)
 {
-    Zelle* z = zellenHolen(static_cast<size_t>(m_spalten.size()));
-    zeileSchreiben(z, werte);
-    m_zeilen[zeile] = Zeile{z, true};
+    Zelle* z = zellenHolen(spaltenzahl());
+    zeileSchreiben(z, spaltenzahl(), werte);
+    m_zeilen[zeile] = Zeile{z, spaltenzahl(), true};
+}
+
+void Zeilenspeicher::zeileAnhaengen(const std::vector<Wert>& werte)
+{
+    const auto breite = static_cast<std::uint32_t>(werte.size());
+    Zelle* z = zellenHolen(breite);
+    zeileSchreiben(z, breite, werte);
+    m_zeilen.push_back(Zeile{z, breite, true});
+}
+
+void Zeilenspeicher::zeileErsetzen(size_t zeile, const std::vector<Wert>& werte)
+{
+    const auto breite = static_cast<std::uint32_t>(werte.size());
+    Zelle* z = zellenHolen(breite);
+    zeileSchreiben(z, breite, werte);
+    m_zeilen[zeile] = Zeile{z, breite, true};
 }
 
 void Zeilenspeicher::entfernen(size_t zeile)
 {
     m_zeilen.erase(m_zeilen.begin() + static_cast<std::ptrdiff_t>(zeile));
+}
+
+void Zeilenspeicher::entfernen(size_t von, size_t bis)
+{
+    m_zeilen.erase(
+        m_zeilen.begin() + static_cast<std::ptrdiff_t>(von), m_zeilen.begin() + static_cast<std::ptrdiff_t>(bis));
 }
 
 Wert Zeilenspeicher::feld(size_t zeile, int spalte) const
@@ -250,8 +301,9 @@ Wert Zeilenspeicher::feld(size_t zeile, int spalte) const
 std::vector<Wert> Zeilenspeicher::werte(size_t zeile, int abSpalte) const
 {
     std::vector<Wert> r;
-    r.reserve(static_cast<size_t>(std::max<qsizetype>(0, m_spalten.size() - abSpalte)));
-    for (int i = abSpalte; i < m_spalten.size(); ++i)
+    const auto breite = static_cast<int>(m_zeilen[zeile].breite);
+    r.reserve(static_cast<size_t>(std::max(0, breite - abSpalte)));
+    for (int i = abSpalte; i < breite; ++i)
         r.push_back(feld(zeile, i));
     return r;
 }

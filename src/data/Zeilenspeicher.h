@@ -10,7 +10,7 @@
 
 namespace korvella::data {
 
-// The rows a record set holds, kept compactly: each value in a 16-byte cell, texts as the
+// The rows a record set or a full result (Ergebnis) holds, kept compactly: each value in a 16-byte cell, texts as the
 // engine's UTF-8 bytes in shared blocks. A set of many thousand rows then costs a handful of
 // block allocations instead of several allocations per row; a field becomes a Wert only when it
 // is read. Rows are filled by an engine one value at a time (zeileBeginnen, then one call per
@@ -22,13 +22,17 @@ public:
     // A moved-from store is empty and safe to fill again: it keeps no pointer into the blocks.
     Zeilenspeicher(Zeilenspeicher&& andere) noexcept { *this = std::move(andere); }
     Zeilenspeicher& operator=(Zeilenspeicher&& andere) noexcept;
-    Zeilenspeicher(const Zeilenspeicher&) = delete;
-    Zeilenspeicher& operator=(const Zeilenspeicher&) = delete;
+    // A copy holds its own blocks, packed: only the cells and texts still in use are copied.
+    Zeilenspeicher(const Zeilenspeicher& andere);
+    Zeilenspeicher& operator=(const Zeilenspeicher& andere);
 
     // Starts over with these columns; existing rows are dropped.
     void spaltenSetzen(const QStringList& spalten);
     const QStringList& spalten() const { return m_spalten; }
     size_t anzahl() const { return m_zeilen.size(); }
+    // The number of values of a row: the columns, or what zeileAnhaengen was given.
+    size_t breite(size_t zeile) const { return m_zeilen[zeile].breite; }
+    void reservieren(size_t zeilen) { m_zeilen.reserve(zeilen); }
 
     // Filling: a new row at the end, then exactly one of these per column, left to right.
     void zeileBeginnen();
@@ -51,8 +55,14 @@ public:
     void kopfzeileSetzen(size_t zeile, const Wert& erste);
     // Replaces a row by complete values (one per column).
     void zeileSetzen(size_t zeile, const std::vector<Wert>& werte);
+    // Appends a complete row of exactly these values, however many columns are set; or puts
+    // such a row in the place of another.
+    void zeileAnhaengen(const std::vector<Wert>& werte);
+    void zeileErsetzen(size_t zeile, const std::vector<Wert>& werte);
     bool vollstaendig(size_t zeile) const { return m_zeilen[zeile].vollstaendig; }
     void entfernen(size_t zeile);
+    // Removes the rows from `von` up to before `bis`.
+    void entfernen(size_t von, size_t bis);
 
     Wert feld(size_t zeile, int spalte) const;
     std::vector<Wert> werte(size_t zeile, int abSpalte = 0) const;
@@ -81,13 +91,15 @@ private:
     };
     struct Zeile {
         Zelle* zellen;
+        std::uint32_t breite;
         bool vollstaendig;
     };
 
     Zelle* zellenHolen(size_t anzahl);
     const char* textAblegen(QByteArrayView daten);
     Zelle& naechste() { return *m_schreiben++; }
-    void zeileSchreiben(Zelle* ziel, const std::vector<Wert>& werte);
+    void zeileSchreiben(Zelle* ziel, size_t breite, const std::vector<Wert>& werte);
+    std::uint32_t spaltenzahl() const { return static_cast<std::uint32_t>(m_spalten.size()); }
 
     QStringList m_spalten;
     std::vector<Zeile> m_zeilen;

@@ -211,7 +211,7 @@ QList<RechnungsKopfZeile> RechnungsKoepfeLesen(const data::Datenquelle& quelle, 
         spalte.insert(e.spalten[i].toLower(), i);
     QList<RechnungsKopfZeile> koepfe;
     for (const auto& z : e.zeilen) {
-        const auto w = [&](const char* name) -> const Wert& { return z[size_t(spalte.value(QLatin1String(name)))]; };
+        const auto w = [&](const char* name) -> Wert { return z[size_t(spalte.value(QLatin1String(name)))]; };
         RechnungsKopfZeile k;
         k.nummer = int(w("rechnungsnr").alsGanzzahl());
         k.jahr = int(w("rechnungsjahr").alsGanzzahl());

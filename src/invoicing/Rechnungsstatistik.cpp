@@ -31,7 +31,7 @@ Rechnungsstatistik RechnungsstatistikLesen(const data::Datenquelle& quelle, Stat
 
     Rechnungsstatistik s;
     for (const auto& z : e.zeilen) {
-        const auto w = [&](QLatin1String n) -> const data::Wert& { return z[spalte.value(n)]; };
+        const auto w = [&](QLatin1String n) -> data::Wert { return z[spalte.value(n)]; };
         StatistikZeile r;
         const data::Wert& monat = w(QLatin1String("monat"));
         r.zeitraum = gesamt ? monat.alsText() : core::MonatsName(int(monat.alsGanzzahl()));

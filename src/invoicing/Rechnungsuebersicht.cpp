@@ -56,7 +56,7 @@ QList<UebersichtZeile> RechnungsUebersichtLesen(
     QList<UebersichtZeile> zeilen;
     zeilen.reserve(qsizetype(e.zeilen.size()));
     for (const auto& z : e.zeilen) {
-        const auto w = [&](const char* name) -> const data::Wert& { return z[spalte.value(QLatin1String(name))]; };
+        const auto w = [&](const char* name) -> data::Wert { return z[spalte.value(QLatin1String(name))]; };
         UebersichtZeile r;
         r.nummer = int(w("rechnungsnr").alsGanzzahl());
         r.mitgliederID = w("mitgliederid").istNull() ? 0 : w("mitgliederid").alsGanzzahl();

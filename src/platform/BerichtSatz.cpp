@@ -173,7 +173,7 @@ void Setzer::vorbereiten()
 
 QString Setzer::feldText(const BerichtElement& e, const Vorbereitet& v, int zeile, int von, int bis) const
 {
-    const auto wert = [&](int spalte) -> const data::Wert& {
+    const auto wert = [&](int spalte) -> data::Wert {
         static const data::Wert leer;
         return zeile >= 0 ? m_daten.zeilen[static_cast<size_t>(zeile)][static_cast<size_t>(spalte)] : leer;
     };

@@ -367,8 +367,10 @@ private Q_SLOTS:
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) ist nicht installiert");
         data::Ergebnis daten = mitglieder({{"Aachen", 40}, {"Bonn", 45}});
-        daten.zeilen[0][0] = data::Wert(QStringLiteral("Müller-Lüdenscheidt, Jürgen"));
-        daten.zeilen[0][2] = data::Wert(1234.5);
+        std::vector<data::Wert> erste = daten.zeilen[0];
+        erste[0] = data::Wert(QStringLiteral("Müller-Lüdenscheidt, Jürgen"));
+        erste[2] = data::Wert(1234.5);
+        daten.zeilen.ersetzen(0, erste);
         const BerichtDokument doc = BerichtSetzen(liste(), daten);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));

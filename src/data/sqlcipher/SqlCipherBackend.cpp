@@ -523,7 +523,7 @@ public:
         if (e.zeilen.empty())
             throw DbFehler(fehlernr::KeinAktuellerDatensatz, QStringLiteral("Datensatz nicht mehr vorhanden"),
                 QStringLiteral("Lesen"), tabelle);
-        return std::move(e.zeilen.front());
+        return e.zeilen.front().werte();
     }
 
     ZeilenId zeileEinfuegen(const QString& tabelle, const QStringList& spalten, const std::vector<Wert>& werte) override
