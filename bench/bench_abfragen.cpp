@@ -10,6 +10,7 @@
 //   bench_abfragen [Mitglieder] [Runden]     (KORVELLA_BENCH_BEHALTEN=1 keeps the data root)
 
 #include "Messreihe.h"
+#include "core/Ortszeit.h"
 
 #include "admin/Datenbestand.h"
 #include "data/Recordset.h"
@@ -52,7 +53,9 @@ public:
         sqlite3_open_v2(datei.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         const QByteArray k = kennwort.toUtf8();
         sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
-        data::sqlCipherAufschliessen(m_db, datei); // the file's page size; derives the key
+        // The file's page size; derives the key.
+        if (const int rc = data::sqlCipherAufschliessen(m_db, datei); rc != SQLITE_OK)
+            ausgeben(QStringLiteral("  Roh-API, Öffnen: %1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(rc));
         sqlite3_exec(m_db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     }
     ~Roh()
@@ -144,6 +147,7 @@ double messen(const std::function<size_t()>& lauf, size_t& zeilen)
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     const int mitglieder = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int laeufe = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;

@@ -6,6 +6,7 @@
 //   bench_adapter [Runden]     (default 5 measured rounds)
 
 #include "Messreihe.h"
+#include "core/Ortszeit.h"
 
 #include "data/Recordset.h"
 #include "data/Verbindung.h"
@@ -153,6 +154,7 @@ QString zeile(const QString& titel, const Messreihe& a, const Messreihe& r, cons
 
 int main(int argc, char* argv[])
 {
+    korvella::core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     const int runden = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // (completion) and in the open list (search in the list). Target: under 100 ms per keystroke.
 
 #include "Messreihe.h"
+#include "core/Ortszeit.h"
 
 #include "admin/Datenbestand.h"
 #include "core/Listenfueller.h"
@@ -43,6 +44,7 @@ double taste(QWidget* ziel, QChar zeichen)
 
 int main(int argc, char* argv[])
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

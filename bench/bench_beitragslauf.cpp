@@ -15,6 +15,7 @@
 
 #include "admin/Datenbestand.h"
 #include "core/NummernKreise.h"
+#include "core/Ortszeit.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
 #include "payments/FibuUebergabeSEPA.h"
@@ -116,6 +117,7 @@ qint64 laufAnlegen(data::Verbindung& v, const data::Datenquelle& quelle, int zei
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "bench_beitragslauf ORDNER [Mitglieder] [Lastschriften]\n");

@@ -5,6 +5,7 @@
 // root is built by a child process so that its own memory does not hide the report's.
 
 #include "admin/Datenbestand.h"
+#include "core/Ortszeit.h"
 #include "data/Verbindung.h"
 #include "demo/DemoDaten.h"
 #include "output/BerichtKatalog.h"
@@ -43,6 +44,7 @@ double ms(const QElapsedTimer& t)
 
 int main(int argc, char* argv[])
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QTemporaryDir dir;
     const core::Programmordner ordner(dir.filePath(QStringLiteral("daten")));
     QElapsedTimer t;

@@ -7,6 +7,7 @@
 //   bench_briefe [Briefe] [Runden]
 
 #include "admin/Datenbestand.h"
+#include "core/Ortszeit.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
 #include "demo/DemoDaten.h"
@@ -71,6 +72,7 @@ double officeDirekt(const QStringList& dokumente, const QString& profil, const Q
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     const int anzahl = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;
     const int runden = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;

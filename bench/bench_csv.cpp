@@ -9,6 +9,7 @@
 
 #include "admin/Bankleitzahlen.h"
 #include "admin/Datenbestand.h"
+#include "core/Ortszeit.h"
 #include "core/Programmordner.h"
 #include "data/Verbindung.h"
 #include "data/sqlcipher/SqlCipherBackend.h"
@@ -124,6 +125,7 @@ void vergleich(const QString& titel, const Messung& eigen, const Messung& boden)
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     const int mitglieder = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir temp;

@@ -9,6 +9,7 @@
 
 #include "admin/Datenbestand.h"
 #include "admin/ServerDatenbank.h"
+#include "core/Ortszeit.h"
 #include "data/Verbindung.h"
 #include "scheduling/Dokumentablage.h"
 
@@ -64,6 +65,7 @@ QByteArray zufallsdatei(const QString& pfad, qint64 groesse)
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     const qint64 mb = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 200;
     const qint64 groesse = mb * 1024 * 1024;

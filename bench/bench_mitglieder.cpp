@@ -10,6 +10,7 @@
 // (password KORVELLA_TEST_PG_KENNWORT) and dropped at the end.
 
 #include "Messreihe.h"
+#include "core/Ortszeit.h"
 
 #include "admin/Datenbestand.h"
 #include "admin/ServerDatenbank.h"
@@ -70,6 +71,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 //   bench_rechnung [Positionen] [Runden]
 
 #include "Messreihe.h"
+#include "core/Ortszeit.h"
 
 #include "admin/Datenbestand.h"
 #include "demo/DemoDaten.h"
@@ -45,6 +46,7 @@ RechnungsPosition position(int nr)
 
 int main(int argc, char** argv)
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     const int positionen = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
     const int runden = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 21;

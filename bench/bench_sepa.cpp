@@ -2,6 +2,7 @@
 // the process's peak memory (getrusage) rose while writing: the writer streams, so the rise
 // must not grow with the number of transactions.
 
+#include "core/Ortszeit.h"
 #include "data/Verbindung.h"
 #include "payments/Iban.h"
 #include "payments/SepaDateiSchreiben.h"
@@ -62,6 +63,7 @@ QList<payments::SepaMitglied> mitglieder(int anzahl)
 
 int main(int argc, char* argv[])
 {
+    core::OrtszeitEinmalLesen(); // as the program does at its start
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir temp;

@@ -1,5 +1,6 @@
 // The Korvella desktop program.
 
+#include "core/Ortszeit.h"
 #include "core/Programmordner.h"
 #include "core/Version.h"
 #include "shell/ui/Programmstart.h"
@@ -27,6 +28,8 @@ void deutscheOberflaeche(QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    // Before any thread: local date-times are converted without asking for the zone file each time.
+    core::OrtszeitEinmalLesen();
     shell::StartschrittMelden("main");
     // Databases, settings and letters written from here on are the account's alone.
     core::PrivateDateirechteSetzen();

@@ -5,6 +5,7 @@
 #include "SepaBefehle.h"
 #include "Werkzeugbibliothek.h"
 
+#include "core/Ortszeit.h"
 #include "core/Programmordner.h"
 #include "core/Version.h"
 #include "data/DbFehler.h"
@@ -132,6 +133,8 @@ int ausfuehren(const QList<Befehl>& befehle)
 
 int main(int argc, char* argv[])
 {
+    // Before any thread: local date-times are converted without asking for the zone file each time.
+    korvella::core::OrtszeitEinmalLesen();
     // Databases, settings and letters written from here on are the account's alone.
     korvella::core::PrivateDateirechteSetzen();
     qInstallMessageHandler(meldungFiltern);

@@ -182,9 +182,14 @@ std::unique_ptr<Anweisung> Verbindung::Vorbereiten(const QString& sql)
 
 QString Verbindung::AbfrageText(const QString& name)
 {
-    const Ergebnis e = backend().abfragen(
-        QStringLiteral("SELECT SqlText, SqlTextServer FROM Abfragen WHERE lower(Name) = lower(:name)"),
-        {{QStringLiteral("name"), name}});
+    // Callers name a query as it is stored: the key finds it at once. Only a name in other
+    // letter case is looked for among all of them, with the case folded.
+    const Parameter parameter = {{QStringLiteral("name"), name}};
+    Ergebnis e = backend().abfragen(
+        QStringLiteral("SELECT SqlText, SqlTextServer FROM Abfragen WHERE Name = :name"), parameter);
+    if (e.zeilen.empty())
+        e = backend().abfragen(
+            QStringLiteral("SELECT SqlText, SqlTextServer FROM Abfragen WHERE lower(Name) = lower(:name)"), parameter);
     if (e.zeilen.empty())
         throw DbFehler(fehlernr::UnbekannterName, QStringLiteral("Gespeicherte Abfrage nicht gefunden: %1").arg(name),
             QStringLiteral("Abfrage"));

@@ -12,6 +12,8 @@ namespace korvella::output {
 class BerichtZeilen {
 public:
     explicit BerichtZeilen(const data::Ergebnis& ergebnis);
+    // Keeps a reference: a result that ends with the statement would leave it dangling.
+    explicit BerichtZeilen(const data::Ergebnis&& ergebnis) = delete;
 
     int anzahl() const { return static_cast<int>(m_ergebnis.zeilen.size()); }
     const data::Ergebnis& ergebnis() const { return m_ergebnis; }

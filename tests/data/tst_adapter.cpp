@@ -57,6 +57,7 @@ private Q_SLOTS:
     void fehlernummern();
     void namenOhneGrossKleinschreibung();
     void gespeicherteAbfrageMitStern();
+    void geaenderteTabelleZeigtIhreSpalten();
     void falschesKennwortWirdAbgewiesen();
     void dateiIstVerschluesselt();
     void aktualisierungBehaeltDaten();
@@ -288,6 +289,35 @@ void TestAdapter::gespeicherteAbfrageMitStern()
     QCOMPARE(fehlerNummer([&] { v.AbfrageLesen(QStringLiteral("qryGibtEsNicht")); }), fehlernr::UnbekannterName);
     QVERIFY(v.Abfragen().contains(QStringLiteral("qryPLZOrt")));
     QCOMPARE(v.AbfrageLesen(QStringLiteral("qryPLZOrt")).spalten, (QStringList{"PLZ", "Ort"}));
+}
+
+void TestAdapter::geaenderteTabelleZeigtIhreSpalten()
+{
+    // The connection keeps its statements and what their results look like; a table whose
+    // columns changed since the last call must show its new ones.
+    test::TestDatenbank db;
+    Verbindung v = db.verbindung();
+    const QString sql = QStringLiteral("SELECT * FROM TestForm");
+    v.Ausfuehren(QStringLiteral("CREATE TABLE TestForm (A INTEGER, B DATE)"));
+    v.Ausfuehren(QStringLiteral("INSERT INTO TestForm (A, B) VALUES (1, '2026-12-14')"));
+    Ergebnis e = v.Abfragen(sql);
+    QCOMPARE(e.spalten.join(u','), QStringLiteral("A,B"));
+    QCOMPARE(e.zeilen.at(0).at(1), Wert(QDate(2026, 12, 14)));
+
+    // As many columns as before, with other names and types.
+    v.Ausfuehren(QStringLiteral("DROP TABLE TestForm"));
+    v.Ausfuehren(QStringLiteral("CREATE TABLE TestForm (X INTEGER, Y VARCHAR(20))"));
+    v.Ausfuehren(QStringLiteral("INSERT INTO TestForm (X, Y) VALUES (2, '2026-12-14')"));
+    e = v.Abfragen(sql);
+    QCOMPARE(e.spalten.join(u',').toUpper(), QStringLiteral("X,Y"));
+    QCOMPARE(e.zeilen.at(0).at(1), Wert(QStringLiteral("2026-12-14")));
+
+    // One column more.
+    v.Ausfuehren(QStringLiteral("ALTER TABLE TestForm ADD COLUMN Z VARCHAR(5)"));
+    v.Ausfuehren(QStringLiteral("UPDATE TestForm SET Z = 'neu'"));
+    e = v.Abfragen(sql);
+    QCOMPARE(e.spalten.join(u',').toUpper(), QStringLiteral("X,Y,Z"));
+    QCOMPARE(e.zeilen.at(0).werte(), (std::vector<Wert>{2, QStringLiteral("2026-12-14"), QStringLiteral("neu")}));
 }
 
 void TestAdapter::falschesKennwortWirdAbgewiesen()

@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 
@@ -175,29 +176,88 @@ EngineFehler engineFehler(sqlite3* db, int rc)
     return e;
 }
 
+// The shape of a statement's result: its column names and how each column is declared. A
+// cached statement keeps it, so that a call compares the engine's texts with the ones it was
+// built from instead of converting every column name again. It is built anew when they differ:
+// the engine compiles a statement again within a step after a change of the schema, and the
+// columns may then be others.
+struct Spaltenbild {
+    QStringList namen;
+    std::vector<Spaltenart> arten;
+
+    void aktualisieren(sqlite3_stmt* s)
+    {
+        if (unveraendert(s))
+            return;
+        const int n = sqlite3_column_count(s);
+        namen.clear();
+        namen.reserve(n);
+        arten.assign(static_cast<size_t>(n), Spaltenart::Sonstige);
+        m_texte.clear();
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(s, i);
+            const char* deklaration = sqlite3_column_decltype(s, i);
+            namen << QString::fromUtf8(name);
+            arten[static_cast<size_t>(i)] = artAusDeklaration(deklaration);
+            m_texte.append(name ? name : "").append('\0');
+            m_texte.append(deklaration ? deklaration : "").append('\0');
+        }
+        m_gelesen = true;
+    }
+
+private:
+    bool unveraendert(sqlite3_stmt* s) const
+    {
+        const int n = sqlite3_column_count(s);
+        if (!m_gelesen || static_cast<size_t>(n) != arten.size())
+            return false;
+        const char* p = m_texte.constData();
+        const char* const ende = p + m_texte.size();
+        for (int i = 0; i < n; ++i) {
+            for (const char* t : {sqlite3_column_name(s, i), sqlite3_column_decltype(s, i)}) {
+                const size_t laenge = t ? std::strlen(t) : 0;
+                if (static_cast<size_t>(ende - p) <= laenge || (laenge > 0 && std::memcmp(p, t, laenge) != 0)
+                    || p[laenge] != '\0')
+                    return false;
+                p += laenge + 1;
+            }
+        }
+        return p == ende;
+    }
+
+    QByteArray m_texte; // every column's name and declared type as the engine gave them, 0-ended
+    bool m_gelesen = false;
+};
+
 // Statements of the connection, most recently used first; the oldest is finalized beyond a
 // fixed number, so that a pooled connection that sees many different texts does not grow.
 class AnweisungsCache {
 public:
     static constexpr size_t Hoechstens = 64;
 
-    sqlite3_stmt* finden(const QString& sql)
+    struct Eintrag {
+        Stmt anweisung;
+        Spaltenbild bild;
+    };
+
+    Eintrag* finden(const QString& sql)
     {
         const auto it = m_index.find(sql);
         if (it == m_index.end())
             return nullptr;
         m_liste.splice(m_liste.begin(), m_liste, it->second);
-        return it->second->second.get();
+        return &it->second->second;
     }
 
-    void ablegen(const QString& sql, Stmt s)
+    Eintrag& ablegen(const QString& sql, Stmt s)
     {
-        m_liste.emplace_front(sql, std::move(s));
+        m_liste.emplace_front(sql, Eintrag{std::move(s), {}});
         m_index[sql] = m_liste.begin();
         if (m_liste.size() > Hoechstens) {
             m_index.erase(m_liste.back().first);
             m_liste.pop_back();
         }
+        return m_liste.front().second;
     }
 
     size_t groesse() const { return m_liste.size(); }
@@ -208,8 +268,8 @@ public:
     }
 
 private:
-    std::list<std::pair<QString, Stmt>> m_liste;
-    std::unordered_map<QString, std::list<std::pair<QString, Stmt>>::iterator> m_index;
+    std::list<std::pair<QString, Eintrag>> m_liste;
+    std::unordered_map<QString, std::list<std::pair<QString, Eintrag>>::iterator> m_index;
 };
 
 class SqlCipherVerbindung;
@@ -265,18 +325,17 @@ public:
         return halter;
     }
 
-    sqlite3_stmt* anweisung(const QString& sql)
+    // The connection's statement for this text, reset and without bindings.
+    AnweisungsCache::Eintrag& eintrag(const QString& sql)
     {
-        if (sqlite3_stmt* s = m_cache.finden(sql)) {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-            return s;
+        if (AnweisungsCache::Eintrag* e = m_cache.finden(sql)) {
+            sqlite3_reset(e->anweisung.get());
+            sqlite3_clear_bindings(e->anweisung.get());
+            return *e;
         }
-        Stmt neu = vorbereitenRoh(sql);
-        sqlite3_stmt* s = neu.get();
-        m_cache.ablegen(sql, std::move(neu));
-        return s;
+        return m_cache.ablegen(sql, vorbereitenRoh(sql));
     }
+    sqlite3_stmt* anweisung(const QString& sql) { return eintrag(sql).anweisung.get(); }
 
     size_t zwischengespeicherteAnweisungen() const { return m_cache.groesse(); }
 
@@ -389,30 +448,30 @@ public:
         }
     }
 
-    // Reads every row of a statement into an Ergebnis or a record set's storage.
-    template <typename Ziel> void lesen(sqlite3_stmt* s, const QString& sql, Ziel& ziel)
+    // Reads every row of a cached statement into an Ergebnis, a record set's storage or a stream.
+    // The shape is taken after the first step: a statement the engine compiles again within it
+    // (the schema changed) may have other columns than before.
+    template <typename Ziel> void lesen(AnweisungsCache::Eintrag& e, const QString& sql, Ziel& ziel)
     {
-        const int n = sqlite3_column_count(s);
-        QStringList spalten;
-        std::vector<Spaltenart> arten(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            spalten << QString::fromUtf8(sqlite3_column_name(s, i));
-            arten[static_cast<size_t>(i)] = artAusDeklaration(sqlite3_column_decltype(s, i));
+        sqlite3_stmt* s = e.anweisung.get();
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_reset(s);
+            fehler(rc, sql);
         }
-        ziel.spaltenSetzen(spalten);
-        for (;;) {
-            const int rc = sqlite3_step(s);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW) {
-                sqlite3_reset(s);
-                fehler(rc, sql);
-            }
+        e.bild.aktualisieren(s);
+        ziel.spaltenSetzen(e.bild.namen);
+        const Spaltenart* arten = e.bild.arten.data();
+        const int n = static_cast<int>(e.bild.arten.size());
+        while (rc == SQLITE_ROW) {
             ziel.zeileBeginnen();
             for (int i = 0; i < n; ++i)
-                spalteLesen(s, i, arten[static_cast<size_t>(i)], ziel);
+                spalteLesen(s, i, arten[i], ziel);
+            rc = sqlite3_step(s);
         }
         sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            fehler(rc, sql);
     }
 
     qint64 schritt(sqlite3_stmt* s, const QString& sql)
@@ -427,19 +486,19 @@ public:
 
     Ergebnis abfragen(const QString& sql, const Parameter& werte) override
     {
-        sqlite3_stmt* s = anweisung(sql);
-        binden(s, werte, sql);
+        AnweisungsCache::Eintrag& a = eintrag(sql);
+        binden(a.anweisung.get(), werte, sql);
         Ergebnis e;
         ErgebnisZiel ziel{e};
-        lesen(s, sql, ziel);
+        lesen(a, sql, ziel);
         return e;
     }
 
     void abfragen(const QString& sql, const Parameter& werte, Zeilenspeicher& ziel) override
     {
-        sqlite3_stmt* s = anweisung(sql);
-        binden(s, werte, sql);
-        lesen(s, sql, ziel);
+        AnweisungsCache::Eintrag& a = eintrag(sql);
+        binden(a.anweisung.get(), werte, sql);
+        lesen(a, sql, ziel);
     }
 
     void abfragenZeilenweise(const QString& sql, const Parameter& werte, ZeilenStrom& strom) override
@@ -460,10 +519,10 @@ public:
                 }
             }
         } zurueck{*this};
-        sqlite3_stmt* s = anweisung(sql);
-        binden(s, werte, sql);
+        AnweisungsCache::Eintrag& a = eintrag(sql);
+        binden(a.anweisung.get(), werte, sql);
         StromZiel ziel(strom);
-        lesen(s, sql, ziel);
+        lesen(a, sql, ziel);
         ziel.abschliessen();
     }
 
