@@ -3,9 +3,10 @@
 // once only fetched and once with every value of every row read as the program's callers do)
 // against the floor, the raw engine API on the same file with the adapter's settings: the same
 // page cache, the key derived before timing, the same SQL text with the values bound, every
-// column of every row read. One warm-up pass, then rounds that alternate which side goes first;
-// min / median / max per side. Prints the query plans so that the filters served by indexes can
-// be seen.
+// column of every row read. The full result read value by value is also set against a second
+// floor that makes each text a QString, the part of that reading any Qt program pays. One
+// warm-up pass, then rounds that alternate which side goes first; min / median / max per side.
+// Prints the query plans so that the filters served by indexes can be seen.
 //
 //   bench_abfragen [Mitglieder] [Runden]     (KORVELLA_BENCH_BEHALTEN=1 keeps the data root)
 
@@ -73,8 +74,9 @@ public:
             ausgeben(QStringLiteral("  Roh-API: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
-    // Binds by name as the adapter does, steps through every row and reads each column.
-    size_t lesen(const data::Parameter& parameter)
+    // Binds by name as the adapter does, steps through every row and reads each column; with
+    // `qtTexte` each text also becomes a QString, as any Qt program must do to use it.
+    size_t lesen(const data::Parameter& parameter, bool qtTexte = false)
     {
         sqlite3_reset(m_st);
         sqlite3_clear_bindings(m_st);
@@ -106,10 +108,12 @@ public:
                     break;
                 case SQLITE_NULL:
                     break;
-                default:
-                    sqlite3_column_text(m_st, i);
-                    m_summe += sqlite3_column_bytes(m_st, i);
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+                    const int laenge = sqlite3_column_bytes(m_st, i);
+                    m_summe += qtTexte ? QString::fromUtf8(text, laenge).size() : laenge;
                     break;
+                }
                 }
             }
         }
@@ -202,8 +206,9 @@ int main(int argc, char** argv)
             [&] { return static_cast<size_t>(data::Recordset::Abfrage(v, f.abfrage, f.parameter).RecordCount()); },
             [&] { return v.AbfrageLesen(f.abfrage, f.parameter).zeilen.size(); },
             [&] { return allesLesen(v.AbfrageLesen(f.abfrage, f.parameter)); },
+            [&] { return roh.lesen(f.parameter, true); },
         };
-        constexpr int Seiten = 4;
+        constexpr int Seiten = 5;
         Messreihe reihen[Seiten];
         size_t zeilen[Seiten] = {};
         for (int lauf = 0; lauf <= laeufe; ++lauf) {
@@ -215,7 +220,7 @@ int main(int argc, char** argv)
                     reihen[seite].hinzufuegen(ms);
             }
         }
-        if (zeilen[1] != zeilen[0] || zeilen[2] != zeilen[0] || zeilen[3] != zeilen[0])
+        if (zeilen[1] != zeilen[0] || zeilen[2] != zeilen[0] || zeilen[3] != zeilen[0] || zeilen[4] != zeilen[0])
             ausgeben(QStringLiteral("  Zeilenzahlen weichen ab: Roh-API %1, Recordset %2, Ergebnis %3, gelesen %4")
                          .arg(zeilen[0])
                          .arg(zeilen[1])
@@ -231,9 +236,11 @@ int main(int argc, char** argv)
         ausgeben(QStringLiteral("    Adapter Ergebnis   %1   (%2× Boden)")
                      .arg(reihen[2].text())
                      .arg(reihen[2].median() / reihen[0].median(), 0, 'f', 2));
-        ausgeben(QStringLiteral("    Ergebnis gelesen   %1   (%2× Boden)")
+        ausgeben(QStringLiteral("    Ergebnis gelesen   %1   (%2× Boden, %3× Boden mit Qt-Texten)")
                      .arg(reihen[3].text())
-                     .arg(reihen[3].median() / reihen[0].median(), 0, 'f', 2));
+                     .arg(reihen[3].median() / reihen[0].median(), 0, 'f', 2)
+                     .arg(reihen[3].median() / reihen[4].median(), 0, 'f', 2));
+        ausgeben(QStringLiteral("    Roh-API, Qt-Texte  %1").arg(reihen[4].text()));
         ausgeben(QStringLiteral("  Abfrageplan:"));
         QString ohneKommentar = sql;
         ohneKommentar.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));

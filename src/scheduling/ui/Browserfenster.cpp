@@ -27,6 +27,7 @@ Browserfenster::Browserfenster(QWidget* eltern)
         if (fehler == QProcess::FailedToStart)
             gescheitert();
     });
+    connect(&m_prozess, &QProcess::finished, this, &Browserfenster::beendet);
 }
 
 Browserfenster::~Browserfenster()
@@ -93,6 +94,11 @@ void Browserfenster::senden(const QString& befehl)
         m_warteschlange << befehl;
         return;
     case QProcess::NotRunning:
+        // A reload after the browser has ended loads the page in a new one.
+        if (befehl == QLatin1String("neu") && m_adresse.isValid()) {
+            laden(m_adresse);
+            return;
+        }
         // Size and navigation only matter to a page that is shown.
         if (!befehl.startsWith(QLatin1String("laden ")))
             return;
@@ -130,8 +136,10 @@ void Browserfenster::auswerten(const QString& zeile)
     } else if (wort == QLatin1String("fokus")) {
         tastaturAbgegeben();
     } else if (wort == QLatin1String("beginn")) {
+        m_laedt = true;
         Q_EMIT ladenBegonnen();
     } else if (wort == QLatin1String("ende")) {
+        m_laedt = false;
         Q_EMIT ladenBeendet(rest == QLatin1String("1"));
     } else if (wort == QLatin1String("titel")) {
         m_titel = rest;
@@ -191,6 +199,22 @@ void Browserfenster::tastaturZuruecknehmen(QWidget* geklickt)
     xcb_connection_t* verbindung = x11->connection();
     xcb_set_input_focus(verbindung, XCB_INPUT_FOCUS_PARENT, xcb_window_t(fenster->internalWinId()), XCB_CURRENT_TIME);
     xcb_flush(verbindung);
+}
+
+// Only an end nobody asked for arrives here: the destructor disconnects before it ends the browser.
+void Browserfenster::beendet(int code, QProcess::ExitStatus art)
+{
+    // The page's window went with the program that drew it.
+    delete std::exchange(m_traeger, nullptr);
+    m_eingebettet = 0;
+    m_rest.clear();
+    if (std::exchange(m_tastaturBeiSeite, false))
+        qApp->removeEventFilter(this);
+    Q_EMIT abgebrochen(Programm()
+        + (art == QProcess::CrashExit ? QStringLiteral(": abgestürzt (%1)").arg(m_prozess.errorString())
+                                      : QStringLiteral(": mit Code %1 beendet").arg(code)));
+    if (std::exchange(m_laedt, false))
+        Q_EMIT ladenBeendet(false);
 }
 
 void Browserfenster::gescheitert()

@@ -40,6 +40,9 @@ Q_SIGNALS:
     void titelGeaendert(const QString& titel);
     // The browser program could not be started; `grund` names the program and the cause.
     void startGescheitert(const QString& grund);
+    // The browser program ended without being asked to (it crashed or was killed); the page is
+    // gone, a load under way ends with ladenBeendet(false), the next page starts it again.
+    void abgebrochen(const QString& grund);
 
 protected:
     void resizeEvent(QResizeEvent* ereignis) override;
@@ -51,6 +54,7 @@ private:
     void lesen();
     void auswerten(const QString& zeile);
     void gescheitert();
+    void beendet(int code, QProcess::ExitStatus art);
     void einbetten(WId id);
     void tastaturAbgegeben();
     void tastaturZuruecknehmen(QWidget* geklickt);
@@ -63,6 +67,7 @@ private:
     QWidget* m_traeger = nullptr; // holds the browser's window where the platform allows it
     WId m_eingebettet = 0;
     bool m_tastaturBeiSeite = false; // the browser took the keyboard on a click into the page
+    bool m_laedt = false; // between the browser's "beginn" and "ende"
 };
 
 } // namespace korvella::scheduling

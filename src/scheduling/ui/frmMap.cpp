@@ -27,6 +27,8 @@ const QString Verbinde = QStringLiteral("KRV-Browser: Verbinde mit KRV");
 const QString WirklichLoeschen = QStringLiteral("Webverlauf wirklich löschen?");
 const QString BrowserFehlt
     = QStringLiteral("Der Webbrowser konnte nicht gestartet werden. Bitte prüfen Sie die Installation des Programms.");
+const QString BrowserAbgebrochen = QStringLiteral(
+    "Der Webbrowser wurde unerwartet beendet. Mit \"Aktualisieren\" oder einer neuen Adresse wird er neu gestartet.");
 
 QPushButton* knopf(QWidget* eltern, const char* name, const QString& text)
 {
@@ -88,6 +90,7 @@ frmMap::frmMap(const KartenUmgebung& umgebung, QWidget* eltern)
     connect(m_browser, &Browserfenster::ladenBeendet, this, [this] { m_laedt = false; });
     connect(m_browser, &Browserfenster::titelGeaendert, this, [this] { setWindowTitle(ortsname()); });
     connect(m_browser, &Browserfenster::startGescheitert, this, &frmMap::browserGescheitert);
+    connect(m_browser, &Browserfenster::abgebrochen, this, &frmMap::browserAbgebrochen);
     connect(m_timer, &QTimer::timeout, this, &frmMap::zeitgeber);
 
     connect(m_zurueck, &QPushButton::clicked, this, [this] {
@@ -257,6 +260,15 @@ void frmMap::browserGescheitert(const QString& grund)
     // Once per window: every further page would fail the same way.
     if (!std::exchange(m_browserGemeldet, true))
         core::Meldung::fehler(this, BrowserFehlt, QStringLiteral("FEHLER"));
+}
+
+void frmMap::browserAbgebrochen(const QString& grund)
+{
+    m_laedt = false;
+    zeitgeber(); // the caption names the page again instead of "Verbinde"
+    core::FehlerProtokollieren(m_umgebung.quelle, 0, grund, QStringLiteral("Webbrowser beendet"),
+        QStringLiteral("frmMap.Browser"), QDateTime::currentDateTime(), m_umgebung.anwender);
+    core::Meldung::fehler(this, BrowserAbgebrochen, QStringLiteral("FEHLER"));
 }
 
 void frmMap::fehlerZeigen(const std::exception& f)

@@ -44,6 +44,7 @@ private:
     QString ortsname() const;
     void fehlerZeigen(const std::exception& f);
     void browserGescheitert(const QString& grund);
+    void browserAbgebrochen(const QString& grund);
 
     KartenUmgebung m_umgebung;
     bool m_laedt = false;

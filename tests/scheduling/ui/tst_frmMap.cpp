@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -159,6 +162,7 @@ private Q_SLOTS:
     void tastaturFuerSeiteUndFenster_data();
     void tastaturFuerSeiteUndFenster();
     void browserFehlt();
+    void browserBrichtAb();
 };
 
 void TestFrmMap::aufrufBautKartenadresse_data()
@@ -457,6 +461,51 @@ void TestFrmMap::browserFehlt()
         QStringLiteral("SELECT Beschreibung, Funktionsname, Anwender FROM Logbuch ORDER BY LogbuchID"));
     QVERIFY(!log.zeilen.empty());
     QCOMPARE(log.zeilen[0][0].alsText(), QStringLiteral("Webbrowser starten"));
+    QCOMPARE(log.zeilen[0][2].alsText(), Erika);
+}
+
+// A browser that ends in the middle of a page: the window says so, logs it, stops waiting for
+// the page, and "Aktualisieren" starts the browser again.
+void TestFrmMap::browserBrichtAb()
+{
+    QTemporaryDir ordner;
+    const QString starts = ordner.filePath(QStringLiteral("starts"));
+    const QString programm = ordner.filePath(QStringLiteral("korvella-browser"));
+    {
+        QFile f(programm);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho start >> '%1'\necho beginn\nsleep 0.3\nexit 3\n").arg(starts).toUtf8());
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray vorher = qgetenv("KORVELLA_BROWSER");
+    qputenv("KORVELLA_BROWSER", programm.toLocal8Bit());
+    test::TestDatenbank db;
+    test::MeldungsProtokoll meldungen;
+    test::MdiBereich bereich;
+    auto* f = new scheduling::frmMap(umgebung(db));
+    bereich.zeigen(f);
+    QString a = QStringLiteral("https://example.org/karte");
+    f->Aufruf(a, 1);
+    QTRY_COMPARE(meldungen.anzahl(), 1);
+    QCOMPARE(meldungen.letzterText(),
+        QStringLiteral("Der Webbrowser wurde unerwartet beendet. Mit \"Aktualisieren\" oder einer neuen Adresse "
+                       "wird er neu gestartet."));
+    QCOMPARE(meldungen.meldungen().at(0).symbol, QMessageBox::Critical);
+    QCOMPARE(f->windowTitle(), QStringLiteral("KRV-Browser: https://example.org/karte"));
+    QVERIFY(!browser(f)->laeuft());
+
+    f->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QTRY_COMPARE(meldungen.anzahl(), 2);
+    QFile gezaehlt(starts);
+    QVERIFY(gezaehlt.open(QIODevice::ReadOnly));
+    QCOMPARE(gezaehlt.readAll().count("start"), 2);
+    qputenv("KORVELLA_BROWSER", vorher);
+
+    const data::Ergebnis log = db.verbindung().Abfragen(
+        QStringLiteral("SELECT Description, Beschreibung, Anwender FROM Logbuch ORDER BY LogbuchID"));
+    QCOMPARE(log.zeilen.size(), size_t(2));
+    QCOMPARE(log.zeilen[0][0].alsText(), programm + QStringLiteral(": mit Code 3 beendet"));
+    QCOMPARE(log.zeilen[0][1].alsText(), QStringLiteral("Webbrowser beendet"));
     QCOMPARE(log.zeilen[0][2].alsText(), Erika);
 }
 
