@@ -61,7 +61,7 @@ void Ergebniszeilen::clear()
 Ergebniszeilen::Iterator Ergebniszeilen::erase(Iterator von, Iterator bis)
 {
     m_speicher.entfernen(von.position(), bis.position());
-    return {&m_speicher, von.position()};
+    return {Zeile{&m_speicher}, von.position()};
 }
 
 Ergebniszeilen::operator std::vector<std::vector<Wert>>() const

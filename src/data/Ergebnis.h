@@ -12,72 +12,89 @@
 
 namespace korvella::data {
 
+// A random-access iterator over the positions 0 … n of something read by index: `Lesen` hands out
+// the element at a position (by value; these containers build their elements when read).
+// Iterators compare by position only, as iterators of one container do.
+template <typename Lesen, typename Element> class Positionsiterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Element;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Element;
+
+    Positionsiterator() = default;
+    Positionsiterator(Lesen lesen, size_t position)
+        : m_lesen(lesen)
+        , m_position(position)
+    {
+    }
+    const Element operator*() const { return m_lesen(m_position); }
+    const Element operator[](difference_type n) const { return *(*this + n); }
+    Positionsiterator& operator++()
+    {
+        ++m_position;
+        return *this;
+    }
+    Positionsiterator operator++(int)
+    {
+        Positionsiterator alt = *this;
+        ++m_position;
+        return alt;
+    }
+    Positionsiterator& operator--()
+    {
+        --m_position;
+        return *this;
+    }
+    Positionsiterator operator--(int)
+    {
+        Positionsiterator alt = *this;
+        --m_position;
+        return alt;
+    }
+    Positionsiterator& operator+=(difference_type n)
+    {
+        m_position = static_cast<size_t>(static_cast<difference_type>(m_position) + n);
+        return *this;
+    }
+    Positionsiterator& operator-=(difference_type n) { return *this += -n; }
+    friend Positionsiterator operator+(Positionsiterator i, difference_type n) { return i += n; }
+    friend Positionsiterator operator+(difference_type n, Positionsiterator i) { return i += n; }
+    friend Positionsiterator operator-(Positionsiterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const Positionsiterator& a, const Positionsiterator& b)
+    {
+        return static_cast<difference_type>(a.m_position) - static_cast<difference_type>(b.m_position);
+    }
+    friend bool operator==(const Positionsiterator& a, const Positionsiterator& b)
+    {
+        return a.m_position == b.m_position;
+    }
+    friend auto operator<=>(const Positionsiterator& a, const Positionsiterator& b)
+    {
+        return a.m_position <=> b.m_position;
+    }
+    size_t position() const { return m_position; }
+
+private:
+    Lesen m_lesen{};
+    size_t m_position = 0;
+};
+
 // One row of a full result, read where it is stored: each value is built when it is read and
 // handed out by value. A row is a view; it is valid as long as its Ergebnis lives and is
 // unchanged. A row of a result that ends with the statement comes as std::vector<Wert> instead
 // (see Ergebniszeilen).
 class Ergebniszeile {
-public:
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = Wert;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = Wert;
-
-        Iterator() = default;
-        Iterator(const Zeilenspeicher* s, size_t zeile, size_t spalte)
-            : m_s(s)
-            , m_zeile(zeile)
-            , m_spalte(spalte)
-        {
-        }
-        const Wert operator*() const { return m_s->feld(m_zeile, static_cast<int>(m_spalte)); }
-        const Wert operator[](difference_type n) const { return *(*this + n); }
-        Iterator& operator++()
-        {
-            ++m_spalte;
-            return *this;
-        }
-        Iterator operator++(int)
-        {
-            Iterator alt = *this;
-            ++m_spalte;
-            return alt;
-        }
-        Iterator& operator--()
-        {
-            --m_spalte;
-            return *this;
-        }
-        Iterator operator--(int)
-        {
-            Iterator alt = *this;
-            --m_spalte;
-            return alt;
-        }
-        Iterator& operator+=(difference_type n)
-        {
-            m_spalte = static_cast<size_t>(static_cast<difference_type>(m_spalte) + n);
-            return *this;
-        }
-        Iterator& operator-=(difference_type n) { return *this += -n; }
-        friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
-        friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
-        friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return static_cast<difference_type>(a.m_spalte) - static_cast<difference_type>(b.m_spalte);
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_spalte == b.m_spalte; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.m_spalte <=> b.m_spalte; }
-
-    private:
-        const Zeilenspeicher* m_s = nullptr;
-        size_t m_zeile = 0;
-        size_t m_spalte = 0;
+    // Reads column `spalte` of the row.
+    struct Feld {
+        const Zeilenspeicher* s = nullptr;
+        size_t zeile = 0;
+        Wert operator()(size_t spalte) const { return s->feld(zeile, static_cast<int>(spalte)); }
     };
+
+public:
+    using Iterator = Positionsiterator<Feld, Wert>;
     using value_type = Wert;
     using size_type = size_t;
     using const_iterator = Iterator;
@@ -96,8 +113,8 @@ public:
     const Wert at(size_t spalte) const;
     const Wert front() const { return (*this)[0]; }
     const Wert back() const { return (*this)[size() - 1]; }
-    Iterator begin() const { return {m_s, m_zeile, 0}; }
-    Iterator end() const { return {m_s, m_zeile, size()}; }
+    Iterator begin() const { return {Feld{m_s, m_zeile}, 0}; }
+    Iterator end() const { return {Feld{m_s, m_zeile}, size()}; }
 
     std::vector<Wert> werte() const { return m_s->werte(m_zeile); }
     operator std::vector<Wert>() const { return werte(); }
@@ -124,66 +141,14 @@ private:
 // Iterators of an expiring result are refused outright. A range-for over a temporary result is
 // still fine: the language keeps the result alive for the whole loop.
 class Ergebniszeilen {
-public:
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = Ergebniszeile;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = Ergebniszeile;
-
-        Iterator() = default;
-        Iterator(const Zeilenspeicher* s, size_t zeile)
-            : m_s(s)
-            , m_zeile(zeile)
-        {
-        }
-        Ergebniszeile operator*() const { return {*m_s, m_zeile}; }
-        Ergebniszeile operator[](difference_type n) const { return *(*this + n); }
-        Iterator& operator++()
-        {
-            ++m_zeile;
-            return *this;
-        }
-        Iterator operator++(int)
-        {
-            Iterator alt = *this;
-            ++m_zeile;
-            return alt;
-        }
-        Iterator& operator--()
-        {
-            --m_zeile;
-            return *this;
-        }
-        Iterator operator--(int)
-        {
-            Iterator alt = *this;
-            --m_zeile;
-            return alt;
-        }
-        Iterator& operator+=(difference_type n)
-        {
-            m_zeile = static_cast<size_t>(static_cast<difference_type>(m_zeile) + n);
-            return *this;
-        }
-        Iterator& operator-=(difference_type n) { return *this += -n; }
-        friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
-        friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
-        friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return static_cast<difference_type>(a.m_zeile) - static_cast<difference_type>(b.m_zeile);
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_zeile == b.m_zeile; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.m_zeile <=> b.m_zeile; }
-        size_t position() const { return m_zeile; }
-
-    private:
-        const Zeilenspeicher* m_s = nullptr;
-        size_t m_zeile = 0;
+    // Reads row `zeile` as a view.
+    struct Zeile {
+        const Zeilenspeicher* s = nullptr;
+        Ergebniszeile operator()(size_t zeile) const { return {*s, zeile}; }
     };
+
+public:
+    using Iterator = Positionsiterator<Zeile, Ergebniszeile>;
     using value_type = Ergebniszeile;
     using size_type = size_t;
     using const_iterator = Iterator;
@@ -203,8 +168,8 @@ public:
     std::vector<Wert> front() const&& { return m_speicher.werte(0); }
     Ergebniszeile back() const& { return (*this)[size() - 1]; }
     std::vector<Wert> back() const&& { return m_speicher.werte(size() - 1); }
-    Iterator begin() const& { return {&m_speicher, 0}; }
-    Iterator end() const& { return {&m_speicher, size()}; }
+    Iterator begin() const& { return {Zeile{&m_speicher}, 0}; }
+    Iterator end() const& { return {Zeile{&m_speicher}, size()}; }
     Iterator begin() const&& = delete;
     Iterator end() const&& = delete;
 
