@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvella::platform {
@@ -45,17 +46,23 @@ frmBerichtVorschau::frmBerichtVorschau(std::shared_ptr<const BerichtDokument> do
     m_vorschauDrucker->setPageLayout(BerichtSeitenlayout(*m_dokument));
     m_vorschauDrucker->setDocName(m_dokument->titel);
 
+    // The style of a tool bar holds for all its buttons: printing and saving name themselves
+    // beside their pictures, the page and zoom buttons show pictures only.
     auto* leiste = new QToolBar(this);
     leiste->setObjectName(QStringLiteral("tbVorschau"));
-    leiste->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(aktion(leiste, "cmdDrucken", "document-print", QStringLiteral("&Drucken..."),
-                QStringLiteral("Bericht drucken")),
+    leiste->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const auto mitText = [leiste](QAction* a) {
+        if (auto* knopf = qobject_cast<QToolButton*>(leiste->widgetForAction(a)))
+            knopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return a;
+    };
+    connect(mitText(aktion(leiste, "cmdDrucken", "document-print", QStringLiteral("&Drucken..."),
+                QStringLiteral("Bericht drucken"))),
         &QAction::triggered, this, &frmBerichtVorschau::drucken);
-    connect(aktion(leiste, "cmdPdf", "document-save-as", QStringLiteral("Als &PDF speichern..."),
-                QStringLiteral("Bericht als PDF-Datei speichern")),
+    connect(mitText(aktion(leiste, "cmdPdf", "document-save-as", QStringLiteral("Als &PDF speichern..."),
+                QStringLiteral("Bericht als PDF-Datei speichern"))),
         &QAction::triggered, this, &frmBerichtVorschau::pdfSpeichern);
     leiste->addSeparator();
-    leiste->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(aktion(leiste, "cmdErsteSeite", "go-first", QStringLiteral("Erste Seite"), QStringLiteral("Erste Seite")),
         &QAction::triggered, this, &frmBerichtVorschau::ersteSeite);
     connect(aktion(leiste, "cmdVorherigeSeite", "go-previous", QStringLiteral("Vorherige Seite"),
@@ -242,13 +249,14 @@ void frmBerichtVorschau::pdfSpeichern()
 {
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString vorschlag = QDir(ordner).filePath(m_dokument->titel + QStringLiteral(".pdf"));
-    const QString gewaehlt = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Als PDF speichern"), vorschlag, QStringLiteral("PDF-Dateien (*.pdf)"));
-    if (gewaehlt.isEmpty())
+    // The dialog adds the ending to a name typed without it, so that its question before replacing
+    // a file asks about the file that is written.
+    QFileDialog dialog(this, QStringLiteral("Als PDF speichern"), vorschlag, QStringLiteral("PDF-Dateien (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    // The dialog has asked before replacing the file it names; a name we extend it has not.
-    const bool endung = gewaehlt.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    alsPdfSpeichern(endung ? gewaehlt : gewaehlt + QStringLiteral(".pdf"), endung);
+    alsPdfSpeichern(dialog.selectedFiles().constFirst(), true);
 }
 
 bool frmBerichtVorschau::alsPdfSpeichern(const QString& pfad, bool ersetzen)

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace korvella;
 
@@ -72,6 +74,16 @@ private Q_SLOTS:
         f.findChild<QAction*>(QStringLiteral("cmdVergroessern"))->trigger();
         QVERIFY(f.zoom() > vorher);
         QCOMPARE(f.windowTitle(), QStringLiteral("Vorschau: Testvorschau"));
+        // Printing and saving are named beside their pictures; the page buttons show pictures.
+        const auto* leiste = f.findChild<QToolBar*>(QStringLiteral("tbVorschau"));
+        const auto stil = [&](const char* aktion) {
+            const auto* knopf = qobject_cast<QToolButton*>(
+                leiste->widgetForAction(f.findChild<QAction*>(QString::fromLatin1(aktion))));
+            return knopf ? knopf->toolButtonStyle() : Qt::ToolButtonFollowStyle;
+        };
+        QCOMPARE(stil("cmdDrucken"), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(stil("cmdPdf"), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(stil("cmdNaechsteSeite"), Qt::ToolButtonIconOnly);
     }
 
     void speichernUndDrucken()
