@@ -71,6 +71,26 @@ scheduling::Browserfenster* browser(QWidget* f)
     return f->findChild<scheduling::Browserfenster*>(QStringLiteral("brwWebBrowser"));
 }
 
+// The web window opened on a page, alone or, as the user meets it, inside the main window's area;
+// `rahmen` is what the user closes (the window itself, or its frame in the area); `aufgerufen` the
+// address as the call left it.
+struct Karte {
+    scheduling::frmMap* f;
+    QPointer<QWidget> rahmen;
+    QString aufgerufen;
+};
+
+Karte karteOeffnen(const test::TestDatenbank& db, test::MdiBereich& bereich, bool imBereich, const QString& adresse)
+{
+    auto* f = new scheduling::frmMap(umgebung(db));
+    QPointer<QWidget> rahmen = f;
+    if (imBereich)
+        rahmen = bereich.zeigen(f);
+    QString a = adresse;
+    f->Aufruf(a, 1);
+    return {f, rahmen, a};
+}
+
 QUrl geoeffnet(QWidget* f)
 {
     return browser(f)->adresse();
@@ -335,13 +355,8 @@ void TestFrmMap::seiteImEigenenProzess()
     test::MeldungsProtokoll meldungen;
     Seitenserver server("Ortsplan Musterstadt");
     test::MdiBereich bereich;
-    auto* f = new scheduling::frmMap(umgebung(db));
-    QPointer<QWidget> rahmen = f;
-    if (imBereich)
-        rahmen = bereich.zeigen(f);
-    QString a = server.adresse();
-    f->Aufruf(a, 1);
-    QCOMPARE(a, server.adresse());
+    const auto [f, rahmen, aufgerufen] = karteOeffnen(db, bereich, imBereich, server.adresse());
+    QCOMPARE(aufgerufen, server.adresse());
     QVERIFY(browser(f)->laeuft());
     const qint64 pid = browser(f)->prozessnummer();
     QVERIFY(pid > 0);
@@ -393,12 +408,7 @@ void TestFrmMap::tastaturFuerSeiteUndFenster()
         "<input autofocus placeholder=\"Straße\" oninput=\"document.title = 'Feld ' + this.value\" "
         "style=\"position:absolute;left:0;top:0;width:100%;height:100%;border:0;background:#00c000\">");
     test::MdiBereich bereich;
-    auto* f = new scheduling::frmMap(umgebung(db));
-    QPointer<QWidget> rahmen = f;
-    if (imBereich)
-        rahmen = bereich.zeigen(f);
-    QString a = server.adresse();
-    f->Aufruf(a, 1);
+    const auto [f, rahmen, aufgerufen] = karteOeffnen(db, bereich, imBereich, server.adresse());
     f->window()->activateWindow();
     QTRY_VERIFY(f->window()->isActiveWindow());
     QTRY_COMPARE_WITH_TIMEOUT(browser(f)->titel(), QStringLiteral("Eingabe"), 120000);
